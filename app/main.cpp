@@ -1,0 +1,22 @@
+// The entry point: the start-up sequence, the loop and the shut-down.
+#include <IL/il.h>
+
+#include "app/message_loop.h"
+#include "app/screen.h"
+#include "audio/sound.h"
+#include "demo/demo.h"
+#include "platform/events.h"
+#include "resources/loader.h"
+
+int main() {
+  // The Loader has already told the user when the archive is missing.
+  if (!loader.opened) return 1;
+  if (screen.init() != 0) return 1;
+  sound.init();  // a failure only silences the show
+  ilInit();
+  if (demo.init() != 0) postQuitEvent(1);
+  int exitCode = runMessageLoop();
+  if (sound.ready) sound.stop();
+  screen.shutdown();
+  return exitCode;
+}

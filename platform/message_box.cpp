@@ -1,0 +1,26 @@
+// Message boxes over SDL's simple message box.
+//
+// SDL can show a box before any window or even SDL_Init exists, which the
+// archive check at start-up needs. Without a display SDL fails at once; the
+// stderr line is then the only trace, which is what a terminal user wants.
+#include "platform/message_box.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+static MessageBoxSink messageBoxSink = nullptr;
+
+void setMessageBoxSink(MessageBoxSink sink) { messageBoxSink = sink; }
+
+void showMessageBox(const char* text, const char* caption, MessageIcon icon) {
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fflush(stderr);
+  if (messageBoxSink) {
+    messageBoxSink(text, caption, icon);
+    return;
+  }
+  Uint32 flags = SDL_MESSAGEBOX_ERROR;
+  if (icon == MessageIconWarning) flags = SDL_MESSAGEBOX_WARNING;
+  if (icon == MessageIconInformation) flags = SDL_MESSAGEBOX_INFORMATION;
+  SDL_ShowSimpleMessageBox(flags, caption, text, nullptr);
+}

@@ -1,0 +1,37 @@
+// Loader: the global owner of the open "data.zip".
+//
+// Every asset loader asks fileSize, allocates that many bytes (text formats
+// one more for a terminating zero) and calls extractFile into them. Both calls
+// look the item up again; they use the archive's current item and must not be
+// interleaved.
+#pragma once
+#include <cstdint>
+
+#include "resources/zip_reader.h"
+
+class Loader {
+ public:
+  char lineBuffer[256] = {};  // scratch line for the text mesh reader
+  bool opened = false;        // "data.zip" was opened at construction
+  ArchiveHandle* archive = nullptr;
+
+  // Opens "data.zip" in the current directory.
+  Loader();
+  // Opens the named archive (tools use other names); null opens nothing.
+  explicit Loader(const char* archiveName);
+  ~Loader();
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
+
+  // The item's uncompressed size, or 0 when there is no such item.
+  uint32_t fileSize(const char* name);
+  // 0 when the whole item was written into *buffer (which holds at least
+  // fileSize(name) bytes), 1 otherwise.
+  int extractFile(const char* name, char** buffer);
+
+  // Closes the open archive, if any, and opens the named one; reports a
+  // failure like the constructor. Returns 0 when it opened.
+  int open(const char* archiveName);
+};
+
+extern Loader loader;
