@@ -6,6 +6,9 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
+
+struct FxContext;
 
 class Screen {
  public:
@@ -25,6 +28,8 @@ class Screen {
   int outputType = 0;
   SDL_Window* window = nullptr;       // the show window
   SDL_GLContext glContext = nullptr;  // its OpenGL context
+  FxContext* cgContext = nullptr;     // the effect runtime context (app/cg_setup.h)
+  std::vector<std::string> soundDrivers;  // filled by Sound::getDeviceName
   std::string caption = "Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)";
   std::string className = "Quib#35 Verivurid";
   bool accepted = false;
