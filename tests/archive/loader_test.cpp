@@ -1,0 +1,126 @@
+// The Loader as the asset loaders use it, and what it writes to Core.log.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/log.h"
+#include "resources/loader.h"
+#include "tests/archive/zip_builder.h"
+#include "tests/support/message_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A Loader on an archive in a fresh folder that is also the current
+// directory, with the log open there.
+struct LoaderFixture : ::testing::Test {
+  TempDir dir;
+  CurrentDirectory cwd{dir.path};
+  Loader* archiveLoader = nullptr;
+
+  void open(const Bytes& zip) {
+    writeBinaryFile(dir.file("data.zip"), zip);
+    capturedMessages().clear();
+    archiveLoader = new Loader(nullptr);
+    archiveLoader->open("data.zip");
+  }
+  void TearDown() override {
+    delete archiveLoader;
+    if (coreLog.enabled) {
+      coreLog.stream.close();
+      coreLog.enabled = false;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(LoaderFixture, SizesExtractsAndLogsEachLookup) {
+  Bytes content = textBytes("<MMF>\n</MMF>\n");
+  Bytes broken = rawDeflate(Bytes(5000, 'q'));
+  broken[0] = 0x07;
+  ZipEntry damaged = deflatedEntry("textures/broken.png", Bytes(5000, 'q'));
+  damaged.data = broken;
+  open(buildZip({deflatedEntry("objects/quad.mmf", content), storedEntry("textures/", Bytes()), damaged}));
+  ASSERT_TRUE(archiveLoader->opened);
+  ASSERT_EQ(coreLog.createLogFile(), 0);
+
+  EXPECT_EQ(archiveLoader->fileSize("OBJECTS\\Quad.mmf"), content.size());
+  std::vector<char> buffer(content.size());
+  char* data = buffer.data();
+  EXPECT_EQ(archiveLoader->extractFile("objects/quad.mmf", &data), 0);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "<MMF>\n</MMF>\n");
+
+  EXPECT_EQ(archiveLoader->fileSize("objects/missing.mmf"), 0u);
+  EXPECT_EQ(archiveLoader->fileSize("textures/"), 0u);  // a directory entry sizes like a missing file
+  EXPECT_EQ(archiveLoader->extractFile("objects/missing.mmf", &data), 1);
+  EXPECT_TRUE(capturedMessages().empty());
+
+  std::vector<char> big(5000);
+  char* bigData = big.data();
+  EXPECT_EQ(archiveLoader->extractFile("textures/broken.png", &bigData), 1);
+  ASSERT_EQ(capturedMessages().size(), 1u);
+  EXPECT_EQ(capturedMessages()[0].text, "textures/broken.png");
+  EXPECT_EQ(capturedMessages()[0].caption, "decompressing file error");
+  EXPECT_EQ(capturedMessages()[0].icon, MessageIconError);
+
+  // The archive stays usable after a failure.
+  EXPECT_EQ(archiveLoader->extractFile("objects/quad.mmf", &data), 0);
+
+  coreLog.stream.flush();
+  EXPECT_EQ(readTextFile(dir.file("Core.log")),
+            "log created.\n"
+            "\nfile: OBJECTS\\Quad.mmf size: 13\n"
+            " file not found: objects/missing.mmf\n"
+            "\nfile: textures/ size: 0\n");
+}
+
+TEST_F(LoaderFixture, AMissingOrDamagedArchiveIsReportedOnce) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool write;
+  } cases[] = {
+      {"missing", Bytes(), false},
+      {"not a zip", textBytes("GIF89a and so on"), true},
+      {"cut in the end record", Bytes(), true},
+  };
+  Bytes good = buildZip({storedEntry("a", textBytes("a"))});
+  cases[2].bytes.assign(good.begin(), good.end() - 10);
+  for (const Case& c : cases) {
+    std::remove("data.zip");
+    if (c.write) writeBinaryFile(dir.file("data.zip"), c.bytes);
+    capturedMessages().clear();
+    Loader archive;  // opens "data.zip" in the current directory
+    EXPECT_FALSE(archive.opened) << c.what;
+    ASSERT_EQ(capturedMessages().size(), 1u) << c.what;
+    EXPECT_EQ(capturedMessages()[0].text, "Data file not found.");
+    EXPECT_EQ(capturedMessages()[0].caption, "Loader::loader");
+    EXPECT_EQ(archive.fileSize("a"), 0u);
+  }
+}
+
+TEST(LogFile, CreatedOnceReplacingAnOldFile) {
+  TempDir dir;
+  CurrentDirectory cwd(dir.path);
+  writeBinaryFile(dir.file("Core.log"), textBytes("an old run\nwith lines\n"));
+  Log log;
+  EXPECT_EQ(log.createLogFile(), 0);
+  EXPECT_TRUE(log.enabled);
+  EXPECT_EQ(log.createLogFile(), 0);  // already open: nothing happens
+  log.stream << "Resolution: " << 1024 << "x" << 768 << std::endl;
+  EXPECT_EQ(readTextFile(dir.file("Core.log")), "log created.\nResolution: 1024x768\n");
+}
+
+TEST(LogFile, AFileThatCannotBeCreatedLeavesTheLogOff) {
+  TempDir dir;
+  CurrentDirectory cwd(dir.path);
+  ASSERT_EQ(mkdir(dir.file("Core.log").c_str(), 0755), 0);  // a folder where the file should go
+  capturedMessages().clear();
+  Log log;
+  EXPECT_EQ(log.createLogFile(), 1);
+  EXPECT_FALSE(log.enabled);
+  ASSERT_EQ(capturedMessages().size(), 1u);
+  EXPECT_EQ(capturedMessages()[0].text, "Error creating log file");
+  EXPECT_EQ(capturedMessages()[0].caption, "Log");
+}

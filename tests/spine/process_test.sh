@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The show binary as a person meets it:
+#  1. no data.zip, no display: exit 1 at once, the message on stderr;
+#  2. no data.zip (and a damaged one) under X: the message box appears, no show
+#     window opens, OK ends the program with exit 1;
+#  3. with data.zip: the settings dialog (if shown) is accepted with Return, the
+#     show window opens with its caption, Esc ends it with exit 0.
+# Each case runs under an Xvfb of its own.
+set -u
+bin_dir=$1
+show="$bin_dir/verivurid"
+work=$(mktemp -d /tmp/vv-spine-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
+
+# --- 1. no display ----------------------------------------------------------
+mkdir -p "$work/empty"
+(cd "$work/empty" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$show" >"$work/out1" 2>"$work/err1")
+rc=$?
+[ "$rc" = 1 ] || fail "no data.zip, no display: exit code $rc, expected 1"
+grep -q '^Loader::loader: Data file not found\.$' "$work/err1" || fail "no data.zip: message missing on stderr"
+
+# --- 2. under X: the box, and no show window ----------------------------------
+cat >"$work/box.sh" <<'INNER'
+set -u
+cd "$1"
+"$2" 2>"$1/err" &
+pid=$!
+box=""
+for _ in $(seq 1 100); do
+  box=$(xwininfo -root -tree 2>/dev/null | grep '"Loader::loader"' | awk '{print $1}' | head -1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+if xwininfo -root -tree 2>/dev/null | grep -q 'Quib#35 Verivurid v'; then echo "SHOW_WINDOW_OPENED"; fi
+if [ -z "$box" ]; then echo "NO_BOX"; kill $pid; wait $pid; exit 0; fi
+import -window root "$1/box.png" 2>/dev/null
+xdotool key --window "$box" Return
+for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { echo "STILL_RUNNING"; kill $pid; }
+wait $pid
+echo "EXIT=$?"
+INNER
+for variant in missing damaged; do
+  dir="$work/$variant"
+  mkdir -p "$dir"
+  [ "$variant" = damaged ] && head -c 5000 /dev/urandom >"$dir/data.zip"
+  out=$(timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/box.sh" "$dir" "$show")
+  echo "$out" | grep -q 'SHOW_WINDOW_OPENED' && fail "$variant data.zip: a show window opened"
+  echo "$out" | grep -q 'NO_BOX' && fail "$variant data.zip: no message box appeared"
+  echo "$out" | grep -q 'EXIT=1' || fail "$variant data.zip: expected exit 1, got: $out"
+  grep -q 'Data file not found\.' "$dir/err" || fail "$variant data.zip: message missing on stderr"
+done
+
+# --- 3. with data.zip: the show window and Esc --------------------------------
+cat >"$work/show.sh" <<'INNER'
+set -u
+cd "$1"
+"$2" 2>"$1/err" &
+pid=$!
+win=""
+for _ in $(seq 1 300); do
+  kill -0 $pid 2>/dev/null || break
+  settings=$(xdotool search --name '^Settings$' 2>/dev/null | head -1)
+  if [ -n "$settings" ]; then xdotool key --window "$settings" Return; sleep 0.5; fi
+  win=$(xdotool search --name "$3" 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.2
+done
+if [ -z "$win" ]; then echo "NO_SHOW_WINDOW"; kill $pid 2>/dev/null; wait $pid; exit 0; fi
+sleep 2
+kill -0 $pid 2>/dev/null || { wait $pid; echo "ENDED_EARLY=$?"; exit 0; }
+xdotool key --window "$win" Escape
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { echo "STILL_RUNNING"; kill $pid; }
+wait $pid
+echo "EXIT=$?"
+INNER
+mkdir -p "$work/show"
+cp "$bin_dir/data.zip" "$work/show/"
+out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/show.sh" "$work/show" "$show" 'Quib#35 Verivurid v1')
+echo "$out" | grep -q 'EXIT=0' || { fail "with data.zip: expected the show window and exit 0 on Esc, got: $out"; cat "$work/show/err"; }
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "spine process test passed"
