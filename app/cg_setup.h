@@ -9,3 +9,7 @@ struct FxContext;
 // error") and returns 1.
 int createCgContext(FxContext** context);
 void destroyCgContext(FxContext** context);
+
+// The context's error handler: when the log is on, writes "cg error: " and the
+// error's text, and for a compiler error the compiler listing as well.
+void onCgError(FxContext* context, int error, void* data);

@@ -1,0 +1,74 @@
+// Contexts and effect creation.
+//
+// A context owns every effect made in it; effects are never released one by
+// one, so handles stay valid until fxDestroyContext. Creating an effect is the
+// runtime's boundary with outside bytes: the text is measured with a limit,
+// parsed by our own bounded parser, and a failed allocation becomes an error
+// code instead of an exception leaving the runtime.
+#include <cstring>
+#include <new>
+
+#include "fxruntime/fx_local.h"
+
+FxContext* fxCreateContext() { return new (std::nothrow) FxContext(); }
+
+void fxDestroyContext(FxContext* context) {
+  if (!context) {
+    fxRaise(nullptr, FX_INVALID_CONTEXT_HANDLE_ERROR);
+    return;
+  }
+  for (auto& effect : context->effects) fxReleaseEffectGl(effect.get());
+  delete context;
+}
+
+void fxSetErrorHandler(FxContext* context, FxErrorHandler handler, void* data) {
+  if (!context) {
+    fxRaise(nullptr, FX_INVALID_CONTEXT_HANDLE_ERROR);
+    return;
+  }
+  context->handler = handler;
+  context->handlerData = data;
+}
+
+const char* fxGetLastListing(FxContext* context) {
+  if (!context) {
+    fxRaise(nullptr, FX_INVALID_CONTEXT_HANDLE_ERROR);
+    return "";
+  }
+  return context->listing.c_str();
+}
+
+FxEffect* fxCreateEffect(FxContext* context, const char* source, const char** args) {
+  (void)args;
+  fxClearError();
+  if (!context) {
+    fxRaise(nullptr, FX_INVALID_CONTEXT_HANDLE_ERROR);
+    return nullptr;
+  }
+  if (!source) {
+    fxRaise(context, FX_INVALID_PARAMETER_ERROR);
+    return nullptr;
+  }
+  // strnlen stops at the limit, so an oversized text is never walked to its end.
+  size_t length = strnlen(source, fxMaxSourceBytes + 1);
+  try {
+    context->listing.clear();
+    if (length > fxMaxSourceBytes) {
+      context->listing = "line 1: error: the effect source is larger than " + std::to_string(fxMaxSourceBytes) +
+                         " bytes\n";
+      fxRaise(context, FX_COMPILER_ERROR);
+      return nullptr;
+    }
+    std::unique_ptr<FxEffect> effect(new FxEffect());
+    effect->context = context;
+    if (!fxParseEffect(source, length, effect.get(), &context->listing)) {
+      fxRaise(context, FX_COMPILER_ERROR);
+      return nullptr;
+    }
+    context->effects.push_back(std::move(effect));
+    return context->effects.back().get();
+  } catch (const std::bad_alloc&) {
+    fxRaise(context, FX_OUT_OF_MEMORY_ERROR);
+    return nullptr;
+  }
+}

@@ -1,0 +1,117 @@
+// The effect runtime's own structures, shared by its files and by nobody else.
+//
+// An effect is parsed once into plain records; validation turns each pass into
+// a linked GL program with the uniform locations and texture units it needs,
+// so setting a pass later walks short arrays and never asks GL anything.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "fxruntime/fx.h"
+
+enum FxParameterType { FxTypeFloat, FxTypeFloat2, FxTypeFloat3, FxTypeFloat4, FxTypeFloat4x4, FxTypeSampler2D, FxTypeSamplerCube };
+
+// Components a value of the type holds (0 for samplers).
+int fxTypeComponents(FxParameterType type);
+bool fxTypeIsSampler(FxParameterType type);
+
+struct FxSamplerState {
+  GLenum name;  // a glTexParameteri name
+  GLint value;
+};
+
+struct FxParameter {
+  FxEffect* effect = nullptr;
+  std::string name;
+  FxParameterType type = FxTypeFloat;
+  int line = 0;
+  float value[16] = {};
+  unsigned version = 1;  // bumped on every set, so a pass uploads only what changed
+  GLuint texture = 0;    // samplers: the texture bound at the next pass set
+  std::vector<FxSamplerState> samplerStates;  // written into the texture at every set
+};
+
+struct FxProgramSource {
+  std::string name;
+  GLenum stage = 0;  // GL_VERTEX_SHADER or GL_FRAGMENT_SHADER
+  int line = 0;      // the effect-file line of the body's first line
+  std::string body;
+  GLuint shader = 0;
+  int compiled = -1;  // -1 not tried, 0 failed, 1 compiled
+};
+
+struct FxStateInfo;  // fx_states.h
+
+struct FxStateAssignment {
+  const FxStateInfo* state = nullptr;
+  int ints[4] = {};
+  float floats[4] = {};
+  int line = 0;
+};
+
+struct FxUniformBinding {
+  FxParameter* parameter;
+  GLint location;
+  unsigned uploadedVersion;
+};
+
+struct FxTextureBinding {
+  FxParameter* parameter;
+  GLenum unit;    // GL_TEXTURE0 + n
+  GLenum target;  // GL_TEXTURE_2D or GL_TEXTURE_CUBE_MAP
+};
+
+struct FxPass {
+  FxTechnique* technique = nullptr;
+  FxPass* next = nullptr;
+  std::string name;
+  int line = 0;
+  FxProgramSource* vertex = nullptr;
+  FxProgramSource* fragment = nullptr;
+  std::vector<FxStateAssignment> states;
+  GLuint program = 0;  // 0 also when the pass uses the fixed-function pipeline
+  std::vector<FxUniformBinding> uniforms;
+  std::vector<FxTextureBinding> textures;
+};
+
+struct FxTechnique {
+  FxEffect* effect = nullptr;
+  FxTechnique* next = nullptr;
+  std::string name;
+  int line = 0;
+  std::vector<std::unique_ptr<FxPass>> passes;
+  int validated = -1;  // -1 not tried, 0 failed, 1 valid
+};
+
+struct FxEffect {
+  FxContext* context = nullptr;
+  std::vector<std::unique_ptr<FxParameter>> parameters;  // declaration order
+  std::unordered_map<std::string_view, FxParameter*> byName;  // views into the parameters' names
+  std::vector<std::unique_ptr<FxProgramSource>> programs;
+  std::vector<std::unique_ptr<FxTechnique>> techniques;
+  ~FxEffect();
+};
+
+struct FxContext {
+  FxErrorHandler handler = nullptr;
+  void* handlerData = nullptr;
+  std::string listing;
+  std::vector<std::unique_ptr<FxEffect>> effects;
+};
+
+// Records the error and tells the context's handler (context may be null).
+void fxRaise(FxContext* context, int error);
+void fxClearError();
+
+// Parses source into effect; false with the listing text in *listing.
+bool fxParseEffect(const char* source, size_t length, FxEffect* effect, std::string* listing);
+
+// Compiles and links every pass; false with the reason in *listing.
+bool fxBuildTechnique(FxTechnique* technique, std::string* listing);
+void fxReleaseEffectGl(FxEffect* effect);
+
+// The most source bytes an effect may have; larger texts are refused.
+const size_t fxMaxSourceBytes = 16u << 20;

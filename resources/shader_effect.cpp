@@ -1,0 +1,77 @@
+// Loads an effect file from the archive and chooses its technique.
+//
+// The record belongs to its owner (a scene, a layer, the compositing); the
+// effect it points to belongs to the show's effect context and lives until
+// that is destroyed at shut-down. The text is read into a buffer one byte
+// longer than the item so the runtime gets it zero-terminated whatever the
+// archive holds. Failures are log lines and a result of 1, never a message
+// box: the caller's own initialisation reports the failure.
+#include "resources/shader_effect.h"
+
+#include <memory>
+#include <new>
+
+#include "app/log.h"
+#include "app/screen.h"
+#include "fxruntime/fx.h"
+#include "resources/loader.h"
+
+void reportCgError() {
+  int error = FX_NO_ERROR;
+  const char* text = fxGetLastErrorString(&error);
+  if (error == FX_NO_ERROR) return;
+  if (!coreLog.enabled) return;
+  if (error == FX_COMPILER_ERROR) {
+    coreLog.stream << "\nsituation: " << "creating effect" << " error: " << text
+                   << " cg compiler output: " << fxGetLastListing(screen.cgContext) << std::endl;
+  } else {
+    coreLog.stream << "\nsituation: " << "creating effect" << "error: " << text << std::endl;
+  }
+}
+
+// An item larger than the runtime accepts is refused before its bytes are
+// allocated: the archive's size field is outside data.
+static const uint32_t maxEffectFileSize = 16u << 20;
+
+int loadShader(Loader& loader, ShaderEffect& shader) {
+  if (coreLog.enabled) coreLog.stream << "load shader: " << shader.path << " .. ";
+  uint32_t size = loader.fileSize(shader.path.c_str());
+  if (size == 0) {
+    if (coreLog.enabled) coreLog.stream << " error, file size 0" << std::endl;
+    return 1;
+  }
+  if (size > maxEffectFileSize) {
+    if (coreLog.enabled) coreLog.stream << " error, file too large" << std::endl;
+    return 1;
+  }
+  std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
+  if (!text) {
+    if (coreLog.enabled) coreLog.stream << " error, out of memory" << std::endl;
+    return 1;
+  }
+  char* buffer = text.get();
+  if (loader.extractFile(shader.path.c_str(), &buffer) != 0) return 1;
+  text[size] = 0;
+  if (coreLog.enabled) coreLog.stream << "ok" << std::endl;
+
+  shader.effect = fxCreateEffect(screen.cgContext, text.get(), nullptr);
+  reportCgError();
+  text.reset();
+
+  // A failed creation has no techniques; asking would only add a second,
+  // misleading error to the log.
+  shader.technique = shader.effect ? fxGetFirstTechnique(shader.effect) : nullptr;
+  while (shader.technique) {
+    if (fxValidateTechnique(shader.technique)) break;
+    if (coreLog.enabled)
+      coreLog.stream << "technique " << fxGetTechniqueName(shader.technique) << " did not validate, skipping."
+                     << std::endl;
+    shader.technique = fxGetNextTechnique(shader.technique);
+  }
+  if (shader.technique) {
+    if (coreLog.enabled) coreLog.stream << "using technique " << fxGetTechniqueName(shader.technique) << std::endl;
+    return 0;
+  }
+  if (coreLog.enabled) coreLog.stream << "no valid technique " << std::endl;
+  return 1;
+}

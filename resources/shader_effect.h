@@ -1,0 +1,22 @@
+// Effect loading: one ".cgfx" file of the archive compiled in the show's
+// effect context, keeping the first technique that validates on this GL.
+#pragma once
+#include <string>
+
+struct FxEffect;
+struct FxTechnique;
+class Loader;
+
+class ShaderEffect {
+ public:
+  std::string path;                   // archive path, set by the owner before loading
+  FxEffect* effect = nullptr;         // null when creation failed
+  FxTechnique* technique = nullptr;   // null when no technique validated
+};
+
+// 0 when a technique was chosen, 1 otherwise; reads shader.path, writes
+// shader.effect and shader.technique. Uses screen.cgContext. Logs its progress.
+int loadShader(Loader& loader, ShaderEffect& shader);
+
+// Writes the runtime's last error, if any, to the log (the "situation" record).
+void reportCgError();
