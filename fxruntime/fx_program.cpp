@@ -11,6 +11,8 @@
 // listing says why, so the next technique can be tried.
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "fxruntime/fx_local.h"
 
@@ -27,38 +29,6 @@ static const char* glslType(FxParameterType type) {
   return "float";
 }
 
-// Moves the leading #version and #extension lines of a body to the front of
-// the prelude (GLSL wants them before any declaration) and blanks them in the
-// body, so every other line keeps its number.
-static std::string takeDirectives(std::string* body, std::string* version) {
-  std::string directives;
-  size_t position = 0;
-  while (position < body->size()) {
-    size_t lineEnd = body->find('\n', position);
-    if (lineEnd == std::string::npos) lineEnd = body->size();
-    size_t first = body->find_first_not_of(" \t\r", position);
-    if (first >= lineEnd) {
-      position = lineEnd + 1;
-      continue;
-    }
-    if (body->compare(first, 2, "//") == 0) {
-      position = lineEnd + 1;
-      continue;
-    }
-    bool isVersion = body->compare(first, 8, "#version") == 0;
-    bool isExtension = body->compare(first, 10, "#extension") == 0;
-    if (!isVersion && !isExtension) break;
-    std::string line = body->substr(first, lineEnd - first);
-    if (isVersion)
-      *version = line + "\n";
-    else
-      directives += line + "\n";
-    for (size_t i = first; i < lineEnd; i++) (*body)[i] = ' ';
-    position = lineEnd + 1;
-  }
-  return directives;
-}
-
 // True when GLSL at this version reads "#line N" as the number of the line
 // after the directive; older versions give that line N + 1.
 static bool lineNamesNextLine(const std::string& version) {
@@ -66,6 +36,40 @@ static bool lineNamesNextLine(const std::string& version) {
   const char* digits = std::strpbrk(version.c_str(), "0123456789");
   if (digits) number = std::atoi(digits);
   return number >= 330;
+}
+
+// Moves the leading #version and #extension lines of a body to the front of
+// the source (GLSL wants them before any declaration) and blanks them in the
+// body, so every other line keeps its number. Each #extension keeps its own
+// line number through a #line of its own, so its complaints point at it.
+static std::string takeDirectives(std::string* body, int firstLine, std::string* version) {
+  std::vector<std::pair<int, std::string>> extensions;
+  size_t position = 0;
+  int line = firstLine;
+  while (position < body->size()) {
+    size_t lineEnd = body->find('\n', position);
+    if (lineEnd == std::string::npos) lineEnd = body->size();
+    size_t first = body->find_first_not_of(" \t\r", position);
+    bool blank = first >= lineEnd || body->compare(first, 2, "//") == 0;
+    bool isVersion = !blank && body->compare(first, 8, "#version") == 0;
+    bool isExtension = !blank && body->compare(first, 10, "#extension") == 0;
+    if (!blank && !isVersion && !isExtension) break;
+    if (!blank) {
+      std::string text = body->substr(first, lineEnd - first);
+      if (isVersion)
+        *version = text + "\n";
+      else
+        extensions.push_back({line, text});
+      for (size_t i = first; i < lineEnd; i++) (*body)[i] = ' ';
+    }
+    position = lineEnd + 1;
+    line++;
+  }
+  int shift = lineNamesNextLine(*version) ? 0 : 1;
+  std::string directives;
+  for (const auto& extension : extensions)
+    directives += "#line " + std::to_string(extension.first - shift) + "\n" + extension.second + "\n";
+  return directives;
 }
 
 // A shader's or program's info log, as GL wrote it.
@@ -89,7 +93,7 @@ static bool compileProgram(FxEffect* effect, FxProgramSource* program, std::stri
   }
   std::string body = program->body;
   std::string version = "#version 120\n";
-  std::string directives = takeDirectives(&body, &version);
+  std::string directives = takeDirectives(&body, program->line, &version);
   std::string source = version + directives;
   for (auto& parameter : effect->parameters)
     source += std::string("uniform ") + glslType(parameter->type) + " " + parameter->name + ";\n";
@@ -161,6 +165,7 @@ bool fxBuildTechnique(FxTechnique* technique, std::string* listing) {
   GLint textureUnits = 0;
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &textureUnits);
   bool ok = true;
+  size_t start = listing->size();
   for (auto& pass : technique->passes) {
     bool compiled = true;
     if (pass->vertex && !compileProgram(effect, pass->vertex, listing)) compiled = false;
@@ -170,6 +175,7 @@ bool fxBuildTechnique(FxTechnique* technique, std::string* listing) {
       break;
     }
   }
+  if (!ok) listing->insert(start, "technique '" + technique->name + "' did not validate:\n");
   return ok;
 }
 
