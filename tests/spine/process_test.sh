@@ -59,7 +59,8 @@ done
 cat >"$work/show.sh" <<'INNER'
 set -u
 cd "$1"
-"$2" 2>"$1/err" &
+# This machine has no sound device; SDL's dummy output keeps the "Sound::init" box away.
+SDL_AUDIODRIVER=dummy "$2" 2>"$1/err" &
 pid=$!
 win=""
 for _ in $(seq 1 300); do
