@@ -237,4 +237,26 @@ TEST_F(FxGlTest, StateMatricesMatchTheGlStacks) {
   expectNear(std::vector<float>(kept, kept + 16), inverse, 0);
 }
 
+// The examples in docs/effect-format.md are whole effect files: they must
+// compile, and every technique in them must validate here.
+TEST_F(FxGlTest, DocumentedExamplesValidate) {
+  std::string doc = readTextFile(std::string(VV_SOURCE_DIR) + "/docs/effect-format.md");
+  ASSERT_FALSE(doc.empty());
+  int examples = 0;
+  size_t at = 0;
+  while ((at = doc.find("```\n", at)) != std::string::npos) {
+    size_t end = doc.find("```\n", at + 4);
+    ASSERT_NE(end, std::string::npos);
+    std::string block = doc.substr(at + 4, end - at - 4);
+    at = end + 4;
+    if (block.find("\ntechnique ") == std::string::npos || block.find("...") != std::string::npos) continue;
+    examples++;
+    FxEffect* effect = fxCreateEffect(context, block.c_str(), nullptr);
+    ASSERT_NE(effect, nullptr) << fxGetLastListing(context) << block;
+    for (FxTechnique* t = fxGetFirstTechnique(effect); t; t = fxGetNextTechnique(t))
+      EXPECT_TRUE(fxValidateTechnique(t)) << fxGetLastListing(context);
+  }
+  EXPECT_EQ(examples, 2);
+}
+
 }  // namespace
