@@ -77,17 +77,28 @@ struct Scene {
   }
 };
 
-Scene& scene() {
+// The shared scene, or null (the benchmark marked skipped) without GL.
+Scene* readyScene(benchmark::State& state) {
   static Scene instance;
-  return instance;
+  if (instance.ready) return &instance;
+  state.SkipWithError("no GL context or effect");
+  return nullptr;
+}
+
+// The program GL runs for the ribbon pass, found by setting the pass once.
+GLint ribbonProgram(Scene& s) {
+  FxPass* pass = fxGetFirstPass(s.technique);
+  fxSetPassState(pass);
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  fxResetPassState(pass);
+  return program;
 }
 
 void BM_RuntimeSegment(benchmark::State& state) {
-  Scene& s = scene();
-  if (!s.ready) {
-    state.SkipWithError("no GL context or effect");
-    return;
-  }
+  Scene* scene = readyScene(state);
+  if (!scene) return;
+  Scene& s = *scene;
   int n = 0;
   for (auto _ : state) {
     fxSetupSampler(fxGetNamedEffectParameter(s.effect, "samColor"), s.textures[n & 1]);
@@ -103,16 +114,10 @@ void BM_RuntimeSegment(benchmark::State& state) {
 BENCHMARK(BM_RuntimeSegment);
 
 void BM_RawGlSegment(benchmark::State& state) {
-  Scene& s = scene();
-  if (!s.ready) {
-    state.SkipWithError("no GL context or effect");
-    return;
-  }
-  FxPass* pass = fxGetFirstPass(s.technique);
-  fxSetPassState(pass);
-  GLint program = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  fxResetPassState(pass);
+  Scene* scene = readyScene(state);
+  if (!scene) return;
+  Scene& s = *scene;
+  GLint program = ribbonProgram(s);
   GLint samplerLocation = glGetUniformLocation(program, "samColor");
   GLint factorLocation = glGetUniformLocation(program, "factor");
   glUseProgram(program);
@@ -149,16 +154,13 @@ BENCHMARK(BM_RawGlSegment);
 // For scale: the draw alone, with the program and states left set, so only a
 // texture, a uniform and the draw change per segment.
 void BM_DrawOnlySegment(benchmark::State& state) {
-  Scene& s = scene();
-  if (!s.ready) {
-    state.SkipWithError("no GL context or effect");
-    return;
-  }
+  Scene* scene = readyScene(state);
+  if (!scene) return;
+  Scene& s = *scene;
+  GLint program = ribbonProgram(s);
+  GLint factorLocation = glGetUniformLocation(program, "factor");
   FxPass* pass = fxGetFirstPass(s.technique);
   fxSetPassState(pass);
-  GLint program = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  GLint factorLocation = glGetUniformLocation(program, "factor");
   int n = 0;
   for (auto _ : state) {
     glUniform1f(factorLocation, (n & 7) * 0.125f);
@@ -173,11 +175,9 @@ BENCHMARK(BM_DrawOnlySegment);
 
 // The runtime's work alone: two lookups by name and two setters.
 void BM_LookupAndSetup(benchmark::State& state) {
-  Scene& s = scene();
-  if (!s.ready) {
-    state.SkipWithError("no GL context or effect");
-    return;
-  }
+  Scene* scene = readyScene(state);
+  if (!scene) return;
+  Scene& s = *scene;
   int n = 0;
   for (auto _ : state) {
     fxSetupSampler(fxGetNamedEffectParameter(s.effect, "samColor"), s.textures[n & 1]);
@@ -189,11 +189,9 @@ BENCHMARK(BM_LookupAndSetup);
 
 // The tunnel: one pass set, 1,600 small draws under it, one reset.
 void BM_TunnelFrame(benchmark::State& state) {
-  Scene& s = scene();
-  if (!s.ready) {
-    state.SkipWithError("no GL context or effect");
-    return;
-  }
+  Scene* scene = readyScene(state);
+  if (!scene) return;
+  Scene& s = *scene;
   for (auto _ : state) {
     fxSetupSampler(fxGetNamedEffectParameter(s.effect, "samColor"), s.textures[0]);
     FxPass* pass = fxGetFirstPass(s.technique);
