@@ -4,7 +4,7 @@
 // The show clock is the master. Every output buffer is filled with the track
 // frames that belong to the moment the buffer will be heard (the counter now
 // plus one device buffer of latency); a device that runs a little fast or slow
-// is pulled back by playing up to 3% faster or slower, and one that falls far
+// is pulled back by playing up to 5% faster or slower, and one that falls far
 // behind (a stall) skips ahead, while one far ahead waits in silence.
 #pragma once
 #include <atomic>
@@ -38,6 +38,6 @@ class MusicChannel {
 
 // How far the output may drift before it jumps (seconds), the error it lets
 // be (seconds), and the largest speed change used to pull it back.
-static const double musicJumpSeconds = 0.020;
+static const double musicJumpSeconds = 0.010;
 static const double musicToleranceSeconds = 0.001;
-static const double musicMaxSpeedChange = 0.03;
+static const double musicMaxSpeedChange = 0.05;
