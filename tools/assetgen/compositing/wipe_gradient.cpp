@@ -1,7 +1,7 @@
 // The wipe's mask, "textures/gradient.png": grey levels that say when each
 // pixel of the incoming scene appears (dark first). It runs diagonally from the
-// lower left to the upper right, its front bent by two slow waves and a fine
-// streak pattern, so the wipe sweeps across like a light, not a ruler.
+// lower left to the upper right, its front bent by two slow waves, so the wipe
+// sweeps across like a light, not a ruler.
 #include <cmath>
 #include <cstdio>
 
@@ -23,8 +23,7 @@ int makeWipeGradient(AssetContext& context) {
       double u = (x + 0.5) / width;
       double g = 0.72 * u + 0.28 * v;
       g += 0.045 * std::sin(v * 2 * pi * 1.5 + 0.8) + 0.02 * std::sin(v * 2 * pi * 7.0);
-      g += 0.012 * std::sin(v * 2 * pi * 41.0 + u * 3.0);
-      g = (g + 0.07) / 1.14;  // keep the extremes inside 0..1
+      g = (g + 0.065) / 1.13;  // keep the extremes inside 0..1
       if (g < 0) g = 0;
       if (g > 1) g = 1;
       uint32_t level = (uint32_t)std::lround(g * 255.0);
