@@ -237,6 +237,19 @@ TEST_F(FxGlTest, StateMatricesMatchTheGlStacks) {
   expectNear(std::vector<float>(kept, kept + 16), inverse, 0);
 }
 
+TEST_F(FxGlTest, DestroyingTheContextReleasesTheGlPrograms) {
+  FxEffect* effect = load("textured_scale.cgfx");
+  ASSERT_NE(effect, nullptr);
+  FxPass* pass = fxGetFirstPass(fxGetFirstTechnique(effect));
+  fxSetPassState(pass);  // validates on first use
+  GLuint program = (GLuint)intState(GL_CURRENT_PROGRAM);
+  fxResetPassState(pass);
+  ASSERT_TRUE(glIsProgram(program));
+  fxDestroyContext(context);
+  context = fxCreateContext();  // TearDown destroys this one
+  EXPECT_FALSE(glIsProgram(program));
+}
+
 // The examples in docs/effect-format.md are whole effect files: they must
 // compile, and every technique in them must validate here.
 TEST_F(FxGlTest, DocumentedExamplesValidate) {
