@@ -1,0 +1,58 @@
+// Meshes: indexed triangle lists, their two file formats, upload and drawing.
+//
+//   Mesh plate;
+//   if (loadBinMmf(plate, "objects/quib01.mmf", loader)) return 1;
+//   uploadMesh(plate.indexBuffer, plate.polygons, plate.points, plate.normals, GL_STATIC_DRAW,
+//              plate.vertexBuffer, plate.uvs);
+//   ... every frame, with a pass applied:
+//   drawMeshBuffers(plate.indexBuffer, plate.vertexBuffer, plate.points.size() / 3, plate.polygons.size());
+//
+// A mesh that a loader returned with 0 keeps the invariants every draw relies
+// on: 3 floats of `points` and of `normals` per vertex, `uvs` empty or 2
+// floats per vertex, a non-empty `polygons` with 3 indices per triangle, each
+// index below the vertex count. The loaders refuse files that break them
+// (result 1, mesh untouched), so a bad file stops its owner's init instead of
+// a draw reading out of bounds. Meshes built in code are checked with
+// checkMesh by their owner.
+//
+// The vertex buffer interleaves 32 bytes per vertex: u v (0, 0 without uvs),
+// normal x y z, position x y z. The index buffer holds `polygons` unchanged.
+// Formats and the archive's meshes: docs/mesh-formats.md.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "resources/texture.h"
+
+class Loader;
+
+class Mesh {
+ public:
+  uint32_t indexBuffer = 0;     // GL index buffer, when uploaded into these members
+  uint32_t vertexBuffer = 0;    // GL interleaved vertex buffer, likewise
+  std::vector<float> points;    // x y z per vertex
+  std::vector<float> normals;   // x y z per vertex
+  std::vector<float> uvs;       // u v per vertex, or empty
+  std::vector<int32_t> polygons;  // 3 vertex indices per triangle
+  std::vector<GLTexture> textures;  // named by a text file, never loaded; non-empty makes drawMesh feed the uvs
+};
+
+// 0 when the arrays keep the invariants above; otherwise 1 and, in *why, what
+// is wrong.
+int checkMesh(const Mesh& mesh, std::string* why);
+
+// Reads the text mesh "objects/quad.mmf". 0 on success, 1 on failure.
+int loadMmf(Mesh& mesh, Loader& loader);
+// Reads a binary mesh. 0 on success, 1 on failure.
+int loadBinMmf(Mesh& mesh, const std::string& path, Loader& loader);
+
+// Packs a mesh into a new index buffer and a new interleaved vertex buffer and
+// writes their names. Always 0. Takes the uvs by value, as callers expect.
+int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, const std::vector<float>& points,
+               const std::vector<float>& normals, unsigned usage, uint32_t& vertexBuffer, std::vector<float> uvs);
+// Draws an uploaded mesh; leaves both buffer bindings at 0 and the client arrays off.
+void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexCount, size_t indexCount);
+// Draws from client memory; no buffer object may be bound. Feeds the uvs only
+// when the mesh has a texture list (and uvs to feed).
+void drawMesh(const Mesh& mesh);
