@@ -54,8 +54,8 @@ FxEffect* fxCreateEffect(FxContext* context, const char* source, const char** ar
   try {
     context->listing.clear();
     if (length > fxMaxSourceBytes) {
-      context->listing = "line 1: error: the effect source is larger than " + std::to_string(fxMaxSourceBytes) +
-                         " bytes\n";
+      context->listing =
+          "line 1: error: the effect source is larger than " + std::to_string(fxMaxSourceBytes) + " bytes\n";
       fxRaise(context, FX_COMPILER_ERROR);
       return nullptr;
     }

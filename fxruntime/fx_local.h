@@ -12,7 +12,15 @@
 
 #include "fxruntime/fx.h"
 
-enum FxParameterType { FxTypeFloat, FxTypeFloat2, FxTypeFloat3, FxTypeFloat4, FxTypeFloat4x4, FxTypeSampler2D, FxTypeSamplerCube };
+enum FxParameterType {
+  FxTypeFloat,
+  FxTypeFloat2,
+  FxTypeFloat3,
+  FxTypeFloat4,
+  FxTypeFloat4x4,
+  FxTypeSampler2D,
+  FxTypeSamplerCube
+};
 
 // Components a value of the type holds (0 for samplers).
 int fxTypeComponents(FxParameterType type);
@@ -29,8 +37,8 @@ struct FxParameter {
   FxParameterType type = FxTypeFloat;
   int line = 0;
   float value[16] = {};
-  unsigned version = 1;  // bumped on every set, so a pass uploads only what changed
-  GLuint texture = 0;    // samplers: the texture bound at the next pass set
+  unsigned version = 1;                       // bumped on every set, so a pass uploads only what changed
+  GLuint texture = 0;                         // samplers: the texture bound at the next pass set
   std::vector<FxSamplerState> samplerStates;  // written into the texture at every set
 };
 
@@ -88,7 +96,7 @@ struct FxTechnique {
 
 struct FxEffect {
   FxContext* context = nullptr;
-  std::vector<std::unique_ptr<FxParameter>> parameters;  // declaration order
+  std::vector<std::unique_ptr<FxParameter>> parameters;       // declaration order
   std::unordered_map<std::string_view, FxParameter*> byName;  // views into the parameters' names
   std::vector<std::unique_ptr<FxProgramSource>> programs;
   std::vector<std::unique_ptr<FxTechnique>> techniques;

@@ -21,13 +21,19 @@ static const size_t maxStates = 256;
 
 int fxTypeComponents(FxParameterType type) {
   switch (type) {
-    case FxTypeFloat: return 1;
-    case FxTypeFloat2: return 2;
-    case FxTypeFloat3: return 3;
-    case FxTypeFloat4: return 4;
-    case FxTypeFloat4x4: return 16;
+    case FxTypeFloat:
+      return 1;
+    case FxTypeFloat2:
+      return 2;
+    case FxTypeFloat3:
+      return 3;
+    case FxTypeFloat4:
+      return 4;
+    case FxTypeFloat4x4:
+      return 16;
     case FxTypeSampler2D:
-    case FxTypeSamplerCube: return 0;
+    case FxTypeSamplerCube:
+      return 0;
   }
   return 0;
 }
@@ -38,8 +44,12 @@ static bool findType(std::string_view word, FxParameterType* type) {
   static const struct {
     const char* word;
     FxParameterType type;
-  } types[] = {{"float", FxTypeFloat},       {"float2", FxTypeFloat2},       {"float3", FxTypeFloat3},
-               {"float4", FxTypeFloat4},     {"float4x4", FxTypeFloat4x4},   {"sampler2D", FxTypeSampler2D},
+  } types[] = {{"float", FxTypeFloat},
+               {"float2", FxTypeFloat2},
+               {"float3", FxTypeFloat3},
+               {"float4", FxTypeFloat4},
+               {"float4x4", FxTypeFloat4x4},
+               {"sampler2D", FxTypeSampler2D},
                {"samplerCUBE", FxTypeSamplerCube}};
   for (const auto& entry : types) {
     if (word == entry.word) {
@@ -81,7 +91,8 @@ struct Parser {
     return advance();
   }
   bool expectIdentifier(const char* what, std::string_view* name) {
-    if (token.kind != FxTokenIdentifier) return fail(token.line, std::string("expected ") + what + " but found " + shown());
+    if (token.kind != FxTokenIdentifier)
+      return fail(token.line, std::string("expected ") + what + " but found " + shown());
     *name = token.text;
     return advance();
   }
@@ -164,7 +175,8 @@ bool Parser::parseFile() {
     } else if (findType(token.text, &type)) {
       if (!parseParameter(type)) return false;
     } else {
-      return fail(token.line, "unknown declaration " + shown() + " (expected a parameter type, a program or a technique)");
+      return fail(token.line,
+                  "unknown declaration " + shown() + " (expected a parameter type, a program or a technique)");
     }
   }
   if (effect->techniques.empty()) return fail(lexer.line, "the effect has no technique");
@@ -215,7 +227,8 @@ bool Parser::parseParameter(FxParameterType type) {
           if (!parseNumber(&values[i])) return false;
         }
         if (!isPunct(close))
-          return fail(token.line, "'" + parameter->name + "' takes " + std::to_string(count) + " values; found " + shown());
+          return fail(token.line,
+                      "'" + parameter->name + "' takes " + std::to_string(count) + " values; found " + shown());
         if (!advance()) return false;
       }
     }
@@ -260,7 +273,8 @@ bool Parser::parseProgram(GLenum stage) {
   std::string_view name;
   if (!advance() || !expectIdentifier("a program name", &name)) return false;
   if (findProgram(name)) return fail(line, "program '" + std::string(name) + "' is declared twice");
-  if (effect->programs.size() >= maxPrograms) return fail(line, "more than " + std::to_string(maxPrograms) + " programs");
+  if (effect->programs.size() >= maxPrograms)
+    return fail(line, "more than " + std::to_string(maxPrograms) + " programs");
   // The body is raw GLSL: the brace is checked here and the lexer then
   // collects text up to the matching brace without tokenizing it.
   if (!isPunct('{')) return fail(token.line, "expected '{' but found " + shown());

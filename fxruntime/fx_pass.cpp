@@ -78,13 +78,24 @@ static bool usable(FxPass* pass) {
 static void upload(FxUniformBinding& binding) {
   const float* v = binding.parameter->value;
   switch (binding.parameter->type) {
-    case FxTypeFloat: glUniform1fv(binding.location, 1, v); break;
-    case FxTypeFloat2: glUniform2fv(binding.location, 1, v); break;
-    case FxTypeFloat3: glUniform3fv(binding.location, 1, v); break;
-    case FxTypeFloat4: glUniform4fv(binding.location, 1, v); break;
-    case FxTypeFloat4x4: glUniformMatrix4fv(binding.location, 1, GL_FALSE, v); break;
+    case FxTypeFloat:
+      glUniform1fv(binding.location, 1, v);
+      break;
+    case FxTypeFloat2:
+      glUniform2fv(binding.location, 1, v);
+      break;
+    case FxTypeFloat3:
+      glUniform3fv(binding.location, 1, v);
+      break;
+    case FxTypeFloat4:
+      glUniform4fv(binding.location, 1, v);
+      break;
+    case FxTypeFloat4x4:
+      glUniformMatrix4fv(binding.location, 1, GL_FALSE, v);
+      break;
     case FxTypeSampler2D:
-    case FxTypeSamplerCube: break;
+    case FxTypeSamplerCube:
+      break;
   }
   binding.uploadedVersion = binding.parameter->version;
 }

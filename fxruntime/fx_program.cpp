@@ -18,13 +18,20 @@
 
 static const char* glslType(FxParameterType type) {
   switch (type) {
-    case FxTypeFloat: return "float";
-    case FxTypeFloat2: return "vec2";
-    case FxTypeFloat3: return "vec3";
-    case FxTypeFloat4: return "vec4";
-    case FxTypeFloat4x4: return "mat4";
-    case FxTypeSampler2D: return "sampler2D";
-    case FxTypeSamplerCube: return "samplerCube";
+    case FxTypeFloat:
+      return "float";
+    case FxTypeFloat2:
+      return "vec2";
+    case FxTypeFloat3:
+      return "vec3";
+    case FxTypeFloat4:
+      return "vec4";
+    case FxTypeFloat4x4:
+      return "mat4";
+    case FxTypeSampler2D:
+      return "sampler2D";
+    case FxTypeSamplerCube:
+      return "samplerCube";
   }
   return "float";
 }

@@ -22,10 +22,9 @@ struct Enumerant {
 };
 
 static const Enumerant boolWords[] = {{"true", 1}, {"false", 0}, {nullptr, 0}};
-static const Enumerant compareWords[] = {
-    {"Never", GL_NEVER},     {"Less", GL_LESS},         {"LEqual", GL_LEQUAL}, {"Equal", GL_EQUAL},
-    {"Greater", GL_GREATER}, {"NotEqual", GL_NOTEQUAL}, {"GEqual", GL_GEQUAL}, {"Always", GL_ALWAYS},
-    {nullptr, 0}};
+static const Enumerant compareWords[] = {{"Never", GL_NEVER},   {"Less", GL_LESS},       {"LEqual", GL_LEQUAL},
+                                         {"Equal", GL_EQUAL},   {"Greater", GL_GREATER}, {"NotEqual", GL_NOTEQUAL},
+                                         {"GEqual", GL_GEQUAL}, {"Always", GL_ALWAYS},   {nullptr, 0}};
 static const Enumerant blendWords[] = {{"Zero", GL_ZERO},
                                        {"One", GL_ONE},
                                        {"SrcColor", GL_SRC_COLOR},
@@ -69,15 +68,24 @@ static const Enumerant wrapWords[] = {{"Repeat", GL_REPEAT},
 
 static const Enumerant* wordsOf(FxValueKind kind) {
   switch (kind) {
-    case FxValueBool: return boolWords;
-    case FxValueCompare: return compareWords;
-    case FxValueBlend: return blendWords;
-    case FxValueEquation: return equationWords;
-    case FxValueFace: return faceWords;
-    case FxValueWinding: return windingWords;
-    case FxValueFilter: return filterWords;
-    case FxValueWrap: return wrapWords;
-    case FxValueFloat: return nullptr;
+    case FxValueBool:
+      return boolWords;
+    case FxValueCompare:
+      return compareWords;
+    case FxValueBlend:
+      return blendWords;
+    case FxValueEquation:
+      return equationWords;
+    case FxValueFace:
+      return faceWords;
+    case FxValueWinding:
+      return windingWords;
+    case FxValueFilter:
+      return filterWords;
+    case FxValueWrap:
+      return wrapWords;
+    case FxValueFloat:
+      return nullptr;
   }
   return nullptr;
 }
@@ -102,7 +110,7 @@ static void enableIf(GLenum capability, bool on) {
 
 // Each state's set and reset. `a` holds the parsed values: enumerants and
 // bools in ints, numbers in floats.
-#define FX_ENABLE_STATE(fn, cap)                                                  \
+#define FX_ENABLE_STATE(fn, cap)                                                     \
   static void set##fn(const FxStateAssignment& a) { enableIf(cap, a.ints[0] != 0); } \
   static void reset##fn() { glDisable(cap); }
 
@@ -178,10 +186,8 @@ GLenum fxFindSamplerState(std::string_view name, FxValueKind* kind) {
     GLenum parameter;
     FxValueKind kind;
   } samplerStates[] = {
-      {"MinFilter", GL_TEXTURE_MIN_FILTER, FxValueFilter},
-      {"MagFilter", GL_TEXTURE_MAG_FILTER, FxValueFilter},
-      {"WrapS", GL_TEXTURE_WRAP_S, FxValueWrap},
-      {"WrapT", GL_TEXTURE_WRAP_T, FxValueWrap},
+      {"MinFilter", GL_TEXTURE_MIN_FILTER, FxValueFilter}, {"MagFilter", GL_TEXTURE_MAG_FILTER, FxValueFilter},
+      {"WrapS", GL_TEXTURE_WRAP_S, FxValueWrap},           {"WrapT", GL_TEXTURE_WRAP_T, FxValueWrap},
       {"WrapR", GL_TEXTURE_WRAP_R, FxValueWrap},
   };
   for (const auto& entry : samplerStates) {

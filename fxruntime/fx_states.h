@@ -9,13 +9,13 @@
 enum FxValueKind {
   FxValueBool,
   FxValueFloat,
-  FxValueCompare,    // Never, Less, LEqual, Equal, Greater, NotEqual, GEqual, Always
-  FxValueBlend,      // Zero, One, SrcColor, ... SrcAlphaSaturate
-  FxValueEquation,   // FuncAdd, FuncSubtract, FuncReverseSubtract, Min, Max
-  FxValueFace,       // Front, Back, FrontAndBack
-  FxValueWinding,    // CW, CCW
-  FxValueFilter,     // Nearest, Linear, and the four mipmap filters
-  FxValueWrap,       // Repeat, ClampToEdge, MirroredRepeat, ClampToBorder
+  FxValueCompare,   // Never, Less, LEqual, Equal, Greater, NotEqual, GEqual, Always
+  FxValueBlend,     // Zero, One, SrcColor, ... SrcAlphaSaturate
+  FxValueEquation,  // FuncAdd, FuncSubtract, FuncReverseSubtract, Min, Max
+  FxValueFace,      // Front, Back, FrontAndBack
+  FxValueWinding,   // CW, CCW
+  FxValueFilter,    // Nearest, Linear, and the four mipmap filters
+  FxValueWrap,      // Repeat, ClampToEdge, MirroredRepeat, ClampToBorder
 };
 
 struct FxStateInfo {

@@ -22,10 +22,13 @@ void reportCgError() {
   if (error == FX_NO_ERROR) return;
   if (!coreLog.enabled) return;
   if (error == FX_COMPILER_ERROR) {
-    coreLog.stream << "\nsituation: " << "creating effect" << " error: " << text
-                   << " cg compiler output: " << fxGetLastListing(screen.cgContext) << std::endl;
+    coreLog.stream << "\nsituation: "
+                   << "creating effect"
+                   << " error: " << text << " cg compiler output: " << fxGetLastListing(screen.cgContext) << std::endl;
   } else {
-    coreLog.stream << "\nsituation: " << "creating effect" << "error: " << text << std::endl;
+    coreLog.stream << "\nsituation: "
+                   << "creating effect"
+                   << "error: " << text << std::endl;
   }
 }
 

@@ -9,9 +9,9 @@ class Loader;
 
 class ShaderEffect {
  public:
-  std::string path;                   // archive path, set by the owner before loading
-  FxEffect* effect = nullptr;         // null when creation failed
-  FxTechnique* technique = nullptr;   // null when no technique validated
+  std::string path;                  // archive path, set by the owner before loading
+  FxEffect* effect = nullptr;        // null when creation failed
+  FxTechnique* technique = nullptr;  // null when no technique validated
 };
 
 // 0 when a technique was chosen, 1 otherwise; reads shader.path, writes

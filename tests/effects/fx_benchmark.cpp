@@ -64,7 +64,7 @@ struct Scene {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     // One small quad of a ribbon segment: two triangles, position and uv.
-    const float vertices[] = {-0.1f, -0.1f, 0, 0, 0.1f, -0.1f, 1, 0, 0.1f, 0.1f, 1, 1,
+    const float vertices[] = {-0.1f, -0.1f, 0, 0, 0.1f, -0.1f, 1, 0, 0.1f,  0.1f, 1, 1,
                               -0.1f, -0.1f, 0, 0, 0.1f, 0.1f,  1, 1, -0.1f, 0.1f, 0, 1};
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -48,7 +48,8 @@ TEST_F(FxGlTest, RicherTechniqueFailsAndThePlainOneValidates) {
   FxTechnique* plain = fxGetNextTechnique(rich);
   EXPECT_FALSE(fxValidateTechnique(rich));
   std::string listing = fxGetLastListing(context);
-  EXPECT_EQ(listing.rfind("technique 'Rich' did not validate:\nfragment_program 'richFragment' (from line 5):\n", 0), 0u)
+  EXPECT_EQ(listing.rfind("technique 'Rich' did not validate:\nfragment_program 'richFragment' (from line 5):\n", 0),
+            0u)
       << listing;
   // The directive moved in front of the declarations still names its own line.
   EXPECT_NE(listing.find(":6("), std::string::npos) << listing;

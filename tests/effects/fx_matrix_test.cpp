@@ -1,10 +1,10 @@
 // Matrix arithmetic behind the state matrices: inverses of the transforms a
 // scene builds, and refusal of matrices that have none.
+#include "fxruntime/fx_matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "fxruntime/fx_matrix.h"
 
 namespace {
 

@@ -58,8 +58,8 @@ TEST_F(ParserTest, BrokenSourcesGiveACompileErrorWithTheirLine) {
       {"duplicate parameter", "float a;\nfloat a;\n", 2, "declared twice"},
       {"pass names an undeclared program", "technique T {\n pass {\n  FragmentProgram = nowhere;\n }\n}", 3,
        "no fragment_program named 'nowhere'"},
-      {"vertex slot given a fragment program", "fragment_program f { }\ntechnique T { pass {\n VertexProgram = f; } }", 3,
-       "no vertex_program named 'f'"},
+      {"vertex slot given a fragment program", "fragment_program f { }\ntechnique T { pass {\n VertexProgram = f; } }",
+       3, "no vertex_program named 'f'"},
       {"stray bytes", std::string("float a;\n\x01\xff", 11), 2, "unexpected byte"},
       {"overlong name", longName(), 1, "name longer than"},
       {"technique without a pass", "technique T { }", 1, "has no pass"},
@@ -120,9 +120,15 @@ TEST_F(ParserTest, DamagedBytesNeverCrash) {
     for (int e = 0; e < edits; e++) {
       size_t at = random() % damaged.size();
       switch (random() % 3) {
-        case 0: damaged[at] = (char)(1 + random() % 255); break;
-        case 1: damaged.erase(at, 1 + random() % 8); break;
-        default: damaged.insert(at, 1, "{}();=,<>\"#"[random() % 11]); break;
+        case 0:
+          damaged[at] = (char)(1 + random() % 255);
+          break;
+        case 1:
+          damaged.erase(at, 1 + random() % 8);
+          break;
+        default:
+          damaged.insert(at, 1, "{}();=,<>\"#"[random() % 11]);
+          break;
       }
       if (damaged.empty()) damaged = "x";
     }
@@ -161,7 +167,8 @@ TEST_F(ParserTest, TechniquesComeInFileOrderWithTheirPasses) {
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(fxGetError(), FX_NO_ERROR);
   std::vector<std::string> names;
-  for (FxTechnique* t = fxGetFirstTechnique(effect); t; t = fxGetNextTechnique(t)) names.push_back(fxGetTechniqueName(t));
+  for (FxTechnique* t = fxGetFirstTechnique(effect); t; t = fxGetNextTechnique(t))
+    names.push_back(fxGetTechniqueName(t));
   EXPECT_EQ(names, (std::vector<std::string>{"Rich", "Middle", "Plain"}));
   FxPass* first = fxGetFirstPass(fxGetFirstTechnique(effect));
   ASSERT_NE(first, nullptr);

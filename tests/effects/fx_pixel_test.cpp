@@ -46,8 +46,8 @@ TEST(FxPixel, SampledTextureScaledByAFloatParameter) {
   ASSERT_TRUE(fxValidateTechnique(technique)) << fxGetLastListing(context);
 
   // Rows from the bottom: texel (0,0) is the window's lower-left quarter.
-  const unsigned char texels[] = {200, 100, 40, 255, 20, 240, 120, 255,  //
-                                  80, 160, 250, 255, 255, 255, 255, 255};
+  const unsigned char texels[] = {200, 100, 40,  255, 20,  240, 120, 255,  //
+                                  80,  160, 250, 255, 255, 255, 255, 255};
   GLuint texture;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -57,7 +57,8 @@ TEST(FxPixel, SampledTextureScaledByAFloatParameter) {
   struct Quarter {
     int x, y;
     Rgb texel;
-  } quarters[] = {{16, 16, {200, 100, 40}}, {48, 16, {20, 240, 120}}, {16, 48, {80, 160, 250}}, {48, 48, {255, 255, 255}}};
+  } quarters[] = {
+      {16, 16, {200, 100, 40}}, {48, 16, {20, 240, 120}}, {16, 48, {80, 160, 250}}, {48, 48, {255, 255, 255}}};
   for (float factor : {0.5f, 0.25f}) {
     SCOPED_TRACE(factor);
     glClearColor(0, 0, 0, 1);

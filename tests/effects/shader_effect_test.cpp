@@ -1,5 +1,7 @@
 // Effect loading from an archive with the show's runtime context: the
 // technique choice and the exact log records for each outcome.
+#include "resources/shader_effect.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "app/log.h"
 #include "app/screen.h"
 #include "resources/loader.h"
-#include "resources/shader_effect.h"
 #include "tests/effects/fx_test_util.h"
 #include "tests/effects/zip_fixture.h"
 #include "tests/support/gl_test_context.h"
@@ -98,8 +99,9 @@ TEST_F(LoadShaderTest, SyntaxErrorLogsTheCompilerRecordAndFails) {
   std::string written = log();
   const std::string listing = "line 8: error: 'Sideways' is not a value of BlendFunc";
   EXPECT_TRUE(contains(written, "ok\ncg error: The compile returned an error.\n" + listing + "\n")) << written;
-  EXPECT_TRUE(contains(written, "\nsituation: creating effect error: The compile returned an error. cg compiler output: " +
-                                    listing + "\n\nno valid technique \n"))
+  EXPECT_TRUE(contains(
+      written, "\nsituation: creating effect error: The compile returned an error. cg compiler output: " + listing +
+                   "\n\nno valid technique \n"))
       << written;
 }
 
