@@ -1,11 +1,30 @@
 // Demo: the sequencer. It owns the scenes and their timeline, loads everything
-// behind the progress bar, and draws one frame per idle turn of the loop.
+// behind the progress bar, and draws one frame per idle turn of the loop:
+// scenes with their overlays and veils, the cross-fade or wipe of the captured
+// pair, the bloom, the beat flash, the swap.
+//
+// Scenes and layers reach the shared members (`time`, `spectrum`, `camera`,
+// `environmentCube`, `verivurid`) through the one global `demo`. A Demo whose
+// init never ran still draws frames: every pass whose effect did not load is
+// skipped.
 #pragma once
+#include <GL/glew.h>
+
 #include <cstdint>
 
 #include "app/timer.h"
 #include "demo/effect.h"
+#include "demo/headline_layer.h"
+#include "demo/overlay_layer.h"
+#include "demo/progress_bar.h"
+#include "demo/render_target.h"
 #include "demo/timeline.h"
+#include "resources/mesh.h"
+#include "resources/shader_effect.h"
+#include "resources/texture.h"
+
+struct FxParameter;
+struct FxPass;
 
 // The camera every scene reads for its projection.
 struct SharedCamera {
@@ -16,6 +35,10 @@ struct SharedCamera {
   float aspectRatio = 0.0f;   // viewport width / height, set by the render set-up
 };
 
+// Makes the scene of one row of the show's schedule (0 to 4). Tests and tools
+// substitute their own; null means the show's scenes.
+typedef Effect* (*SceneMaker)(int row);
+
 class Demo {
  public:
   static const uint32_t maxEntries = 64;
@@ -23,21 +46,62 @@ class Demo {
 
   int32_t beatBand = 2;  // 1-based spectrum band of the beat flash; 0 switches it off
   uint32_t entryCount = 0;
+  FxParameter* parameter = nullptr;  // scratch while a frame sets up a pass
+  FxPass* pass = nullptr;
+  ProgressBar progress;
+  OverlayLayer overlays;
+  ShaderEffect brightPassEffect;
+  ShaderEffect blurHorizontalEffect;
+  ShaderEffect blurVerticalEffect;
+  ShaderEffect bloomFinalEffect;
+  ShaderEffect overlayEffect;  // loaded so the show can start; no frame step draws it
+  ShaderEffect mixerEffect;
+  ShaderEffect wipeEffect;
+  GLTexture gradientTexture;   // the wipe's mask
   TimelineEntry entries[maxEntries];
-  float* spectrum = nullptr;  // the Sound's averaged spectrum (512 values)
+  float* spectrum = nullptr;   // the Sound's averaged spectrum (512 values), set every frame
+  HeadlineLayer verivurid;     // headline plates the scenes draw
   Timer clock;
   uint32_t frameCount = 0;
   float time = 0.0f;  // show time of the current frame
+  float mixStart = 0, mixEnd = 0, mixFactor = 0;
+  float wipeStart = 0, wipeEnd = 0, wipeFactor = 0;
+  Mesh quadMesh;         // the full-screen quad of every post pass
+  Mesh environmentCube;  // drawn around the camera by the scenes
+  RenderTarget frameCopy, outgoingCopy, incomingCopy, bloomTargetA, bloomTargetB;
+  GLuint depthBuffer = 0;
   SharedCamera camera;
+
+  SceneMaker sceneMaker = nullptr;
 
   ~Demo();
   void addEffect(Effect* scene, float start, float end, int32_t inKind, float inDuration, int32_t outKind,
                  float outDuration);
   // 0 = everything loaded, clock restarted and music started; 1 = failure.
   int init();
+  // The render set-up: viewport, projection, targets, quad, cube, wipe mask.
+  int initRendering();
   void frame();
-  // Draws every active entry at show time t (no clear, no swap).
-  void renderEntries(float t);
+
+  // The parts of a frame, in order; the offline renderer calls them with its
+  // own clock and spectrum. composeFrame draws the timeline, the composition
+  // and the bloom at `time`; drawBeatFlash reads `spectrum`.
+  void composeFrame();
+  void runBloom();
+  void drawBeatFlash();
+
+  // A black (kinds 1, 2) or white veil over the viewport.
+  void drawFade(int32_t kind, float amount);
+  // The first pass of the record's technique over the full-screen quad; skipped
+  // when the record has no technique.
+  void drawPass(ShaderEffect& record);
+  // Frees the framebuffers and the render buffer; the GL context must still be
+  // current. Safe to call twice.
+  void releaseGlObjects();
+
+ private:
+  int loadScenes(int* quitCode);  // *quitCode: a quit taken meanwhile, or left alone
+  int loadCompositing();
 };
 
 extern Demo demo;

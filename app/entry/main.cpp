@@ -17,6 +17,7 @@ int main() {
   if (demo.init() != 0) postQuitEvent(1);
   int exitCode = runMessageLoop();
   if (sound.ready) sound.stop();
+  demo.releaseGlObjects();  // the framebuffers go while the GL context still exists
   screen.shutdown();
   return exitCode;
 }

@@ -1,0 +1,92 @@
+// Demo::init, the loading sequence: the bar fades in, the scenes are created
+// and loaded one by one (the bar grows after each), then the render set-up, the
+// post-processing effects, the two layers and their schedules; the bar fades
+// out and the show clock and the music start in the same moment.
+//
+// The first failing scene fades the bar out and stops the loading (the scene
+// reported its cause); a failing render set-up or post effect stops it at once.
+// The layers' failures are not fatal: what did not load is not drawn.
+#include <SDL.h>
+
+#include "app/screen.h"
+#include "audio/sound.h"
+#include "demo/demo.h"
+#include "demo/show_schedule.h"
+#include "platform/events.h"
+#include "resources/loader.h"
+
+namespace {
+// The scenes of the show. Rows whose scene is not built yet stay black.
+Effect* makeShowScene(int) { return new BlackScreen; }
+
+struct PostEffect {
+  ShaderEffect Demo::*record;
+  const char* path;
+};
+
+const PostEffect postEffects[] = {
+    {&Demo::brightPassEffect, "shaders/bloom-bright_pass.cgfx"},
+    {&Demo::blurHorizontalEffect, "shaders/bloom-gaussH.cgfx"},
+    {&Demo::blurVerticalEffect, "shaders/bloom-gaussV.cgfx"},
+    {&Demo::bloomFinalEffect, "shaders/bloom-final.cgfx"},
+    {&Demo::overlayEffect, "shaders/post-overlay.cgfx"},
+    {&Demo::mixerEffect, "shaders/post-mixer.cgfx"},
+    {&Demo::wipeEffect, "shaders/post-wipe.cgfx"},
+};
+}  // namespace
+
+int Demo::init() {
+  progress.fade(clock, 1, 1.0f);
+  SceneMaker make = sceneMaker ? sceneMaker : makeShowScene;
+  for (int row = 0; row < showSceneCount; ++row) {
+    const ScheduleRow& r = showScenes[row];
+    addEffect(make(row), r.start, r.end, r.inKind, r.inDuration, r.outKind, r.outDuration);
+  }
+  // A quit taken from the queue between scenes must not be lost: the loading
+  // goes on, and the quit is put back once it is over. (After a failure the
+  // show ends with code 1 anyway.)
+  int quitCode = -1;
+  if (loadScenes(&quitCode) != 0) return 1;
+  if (initRendering() != 0) return 1;
+  if (loadCompositing() != 0) return 1;
+  progress.fade(clock, 2, 1.0f);
+  if (quitCode >= 0) postQuitEvent(quitCode);
+  clock.restart();
+  sound.play();
+  return 0;
+}
+
+int Demo::loadScenes(int* quitCode) {
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    if (entries[i].scene->init() != 0) {
+      progress.fade(clock, 2, 1.0f);
+      return 1;
+    }
+    SDL_Event event;
+    if (pollEvent(&event)) {
+      int code = 0;
+      if (isQuitEvent(event, &code)) {
+        *quitCode = code;
+      } else {
+        screen.windowProc(event);
+      }
+    }
+    progress.advance(entryCount);
+  }
+  return 0;
+}
+
+int Demo::loadCompositing() {
+  for (const PostEffect& post : postEffects) {
+    ShaderEffect& record = this->*post.record;
+    record.path = post.path;
+    if (loadShader(loader, record) != 0) return 1;
+  }
+  overlays.init();
+  verivurid.init();
+  for (const ScheduleRow& r : showOverlays)
+    overlays.add(r.path, r.start, r.end, r.inKind, r.inDuration, r.outKind, r.outDuration);
+  for (const ScheduleRow& r : showHeadlines)
+    verivurid.add(r.path, r.start, r.end, r.inKind, r.inDuration, r.outKind, r.outDuration);
+  return 0;
+}

@@ -1,0 +1,21 @@
+// Making a layer item: its picture is loaded from the archive now, during
+// Demo::init, so the show itself never loads anything.
+#include "demo/overlay_item.h"
+
+#include "resources/loader.h"
+#include "resources/texture.h"
+
+int loadOverlayItem(const char* path, float start, float end, int32_t inKind, float inDuration, int32_t outKind,
+                    float outDuration, OverlayItem* item) {
+  GLTexture picture;
+  picture.path = path;
+  if (loadTexture(loader, picture) != 0) return 1;
+  item->texture = picture.name;
+  item->start = start;
+  item->end = end;
+  item->inDuration = inDuration;
+  item->outDuration = outDuration;
+  item->inKind = inKind;
+  item->outKind = outKind;
+  return 0;
+}

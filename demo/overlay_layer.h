@@ -1,0 +1,33 @@
+// OverlayLayer: full-screen pictures over the scenes (titles, credits, section
+// captions, the closing picture), each fading in and out on its own, or handing
+// its picture over to the next item for a cross-fade.
+//
+// Codes: in 1 fade in, out 2 fade out (the fader path); out 5 hands the picture
+// over, in 6 cross-fades in from it (the cross-fade path). Any other pair of
+// codes is never drawn.
+#pragma once
+#include <vector>
+
+#include "demo/overlay_item.h"
+#include "resources/shader_effect.h"
+
+class OverlayLayer {
+ public:
+  std::vector<OverlayItem> items;  // in order of addition
+  ShaderEffect faderEffect;
+  ShaderEffect mixerEffect;
+  float factor = 0;
+  // The cross-fade keeps these between frames: the outgoing item sets them,
+  // the incoming one reads them.
+  float crossfadeStart = 0;
+  float crossfadeEnd = 0;
+  float crossfadeFactor = 0;
+  GLuint crossfadeTexture = 0;
+
+  // 0 when both effects loaded, 1 otherwise.
+  int init();
+  // 0 = appended; 1 = the picture did not load and nothing was appended.
+  int add(const char* path, float start, float end, int32_t inKind, float inDuration, int32_t outKind,
+          float outDuration);
+  void render(float t);
+};

@@ -1,0 +1,141 @@
+// The offline renderer's core, shared by verivurid-render and the tests. See
+// offline_renderer.h. Failures are reported on stderr and returned; nothing
+// here exits the process.
+#include "tools/render/offline_renderer.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/cg_setup.h"
+#include "app/screen.h"
+#include "audio/spectrum.h"
+#include "audio/vorbis_decode.h"
+#include "platform/counter.h"
+#include "resources/loader.h"
+
+namespace {
+const char* soundtrackPath = "music/kestrum_-_soundtrack.ogg";
+
+// During loading the clock moves one 60th of a second per reading, so the
+// progress bar's fades end after a fixed number of drawings.
+int64_t steppingTicks = 0;
+bool steppingFrequency(int64_t* ticksPerSecond) {
+  *ticksPerSecond = 60;
+  return true;
+}
+bool steppingRead(int64_t* ticks) {
+  *ticks = ++steppingTicks;
+  return true;
+}
+const CounterSource steppingClock = {steppingFrequency, steppingRead};
+}  // namespace
+
+OfflineRenderer::~OfflineRenderer() { close(); }
+
+int OfflineRenderer::open(int w, int h) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "verivurid-render: SDL_Init: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  window = SDL_CreateWindow("verivurid-render", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) {
+    std::fprintf(stderr, "verivurid-render: SDL_CreateWindow: %s\n", SDL_GetError());
+    return 1;
+  }
+  glContext = SDL_GL_CreateContext(window);
+  if (!glContext) {
+    std::fprintf(stderr, "verivurid-render: SDL_GL_CreateContext: %s\n", SDL_GetError());
+    return 1;
+  }
+  glewExperimental = GL_TRUE;
+  GLenum result = glewInit();
+  if (result != GLEW_OK) {
+    std::fprintf(stderr, "verivurid-render: glewInit: %s\n", (const char*)glewGetErrorString(result));
+    return 1;
+  }
+  SDL_GL_SetSwapInterval(0);  // may fail (Xvfb): frames are not paced anyway
+  width = w;
+  height = h;
+  screen.width = w;
+  screen.height = h;
+  screen.fullscreen = false;
+  screen.window = window;
+  screen.glContext = glContext;
+  if (createCgContext(&screen.cgContext) != 0) return 1;
+  ilInit();
+  return 0;
+}
+
+int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
+  demo.sceneMaker = scenes;
+  setCounterSource(&steppingClock);
+  demo.clock = Timer();
+  int failed = demo.init();
+  setCounterSource(nullptr);
+  if (failed) {
+    std::fprintf(stderr, "verivurid-render: the show did not load (see the messages above)\n");
+    return 1;
+  }
+  if (!withMusic) return 0;
+  uint32_t size = loader.fileSize(soundtrackPath);
+  std::vector<char> bytes(size);
+  int channels = 0;
+  char* buffer = bytes.data();
+  if (size == 0 || loader.extractFile(soundtrackPath, &buffer) != 0 ||
+      decodeVorbis((const unsigned char*)bytes.data(), bytes.size(), &music, &channels, &musicRate) != 0 ||
+      channels != 2 || musicRate <= 0) {
+    std::fprintf(stderr, "verivurid-render: no usable soundtrack; rendering with a flat spectrum\n");
+    music.clear();
+  }
+  return 0;
+}
+
+const float* OfflineRenderer::spectrumAt(float t) {
+  if (music.empty()) return silence.data();
+  int64_t frames = (int64_t)(music.size() / 2);
+  int64_t heard = (int64_t)std::llround((double)t * musicRate);
+  stereoSpectrumAt(music.data(), frames, heard, spectrum);
+  return spectrum;
+}
+
+void OfflineRenderer::draw(float t) {
+  demo.time = t;
+  // The show's scenes read the spectrum of the frame before; here every frame
+  // reads its own moment's, which keeps single frames repeatable.
+  demo.spectrum = const_cast<float*>(spectrumAt(t));
+  demo.composeFrame();
+  demo.drawBeatFlash();
+}
+
+void OfflineRenderer::render(float t, std::vector<unsigned char>* rgba) {
+  draw(t);
+  rgba->resize((size_t)width * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+}
+
+void OfflineRenderer::swap() { SDL_GL_SwapWindow(window); }
+
+void OfflineRenderer::close() {
+  if (glContext) {
+    demo.releaseGlObjects();
+    destroyCgContext(&screen.cgContext);
+    SDL_GL_DeleteContext(glContext);
+  }
+  glContext = nullptr;
+  screen.glContext = nullptr;
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  screen.window = nullptr;
+}

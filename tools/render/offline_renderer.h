@@ -1,0 +1,51 @@
+// The offline renderer: the show loaded from data.zip in a hidden window of a
+// chosen size and drawn at any show time on a fixed clock, frame by frame into
+// memory. The spectrum of each frame comes from the decoded soundtrack at that
+// show time, so renders are deterministic and still follow the music.
+//
+// It drives the same Demo code as the show (Demo::init, composeFrame,
+// drawBeatFlash); only the window (hidden, no dialog), the clock (fixed, or
+// stepping during loading) and the spectrum source differ. One instance per
+// process: it uses the global shell objects.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "demo/demo.h"
+
+struct SDL_Window;
+
+class OfflineRenderer {
+ public:
+  int width = 0;
+  int height = 0;
+  SDL_Window* window = nullptr;
+  void* glContext = nullptr;
+  std::vector<float> music;  // the decoded soundtrack, interleaved stereo
+  int musicRate = 0;
+  std::vector<float> silence = std::vector<float>(512, 0.0f);
+  float spectrum[512] = {};
+
+  ~OfflineRenderer();
+  // A hidden window of the size with a GL context, the effect context and
+  // DevIL. 0 on success; 1 with the reason on stderr.
+  int open(int width, int height);
+  // Demo::init on a clock that steps 1/60 s per reading (the bar's fades end
+  // after 60 drawings), then the soundtrack decoded for the spectrum (unless
+  // `withMusic` is false: a flat spectrum, no flash). `scenes` replaces the
+  // show's scenes when not null. 0 on success.
+  int load(SceneMaker scenes = nullptr, bool withMusic = true);
+  // The spectrum the frame at show time t reacts to (the soundtrack's, or
+  // zeros without one).
+  const float* spectrumAt(float t);
+  // Draws the frame at show time t into the back buffer, without swapping.
+  void draw(float t);
+  // draw, then reads the whole window: rows bottom-up, RGBA.
+  void render(float t, std::vector<unsigned char>* rgba);
+  void swap();
+  void close();
+};
+
+// Writes bottom-up RGBA rows as a PNG. 0 on success.
+int writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);

@@ -1,0 +1,25 @@
+// PNG output of rendered frames, through cairo.
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "tools/render/offline_renderer.h"
+
+int writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < (size_t)width * height * 4) return 1;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    // GL rows run bottom-up, picture rows top-down.
+    const unsigned char* src = &rgba[(size_t)(height - 1 - y) * width * 4];
+    uint32_t* dst = (uint32_t*)(data + (size_t)y * stride);
+    for (int x = 0; x < width; ++x)
+      dst[x] = (uint32_t)src[x * 4] << 16 | (uint32_t)src[x * 4 + 1] << 8 | (uint32_t)src[x * 4 + 2];
+  }
+  cairo_surface_mark_dirty(surface);
+  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
+}

@@ -1,0 +1,14 @@
+// The shell objects for the offline renderer, in the show's order. The Loader
+// opens "data.zip" in the current folder, as the show's does.
+#include "app/log.h"
+#include "app/screen.h"
+#include "audio/sound.h"
+#include "demo/demo.h"
+#include "resources/loader.h"
+
+Screen screen;
+Sound sound;
+Demo demo;
+Log coreLog;
+Loader loader;
+extern const double pi = 3.141592653589793;
