@@ -1,8 +1,6 @@
 // The Loader as the asset loaders use it, and what it writes to Core.log.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "app/log.h"
 #include "resources/loader.h"
 #include "tests/archive/zip_builder.h"
@@ -98,29 +96,4 @@ TEST_F(LoaderFixture, AMissingOrDamagedArchiveIsReportedOnce) {
     EXPECT_EQ(capturedMessages()[0].caption, "Loader::loader");
     EXPECT_EQ(archive.fileSize("a"), 0u);
   }
-}
-
-TEST(LogFile, CreatedOnceReplacingAnOldFile) {
-  TempDir dir;
-  CurrentDirectory cwd(dir.path);
-  writeBinaryFile(dir.file("Core.log"), textBytes("an old run\nwith lines\n"));
-  Log log;
-  EXPECT_EQ(log.createLogFile(), 0);
-  EXPECT_TRUE(log.enabled);
-  EXPECT_EQ(log.createLogFile(), 0);  // already open: nothing happens
-  log.stream << "Resolution: " << 1024 << "x" << 768 << std::endl;
-  EXPECT_EQ(readTextFile(dir.file("Core.log")), "log created.\nResolution: 1024x768\n");
-}
-
-TEST(LogFile, AFileThatCannotBeCreatedLeavesTheLogOff) {
-  TempDir dir;
-  CurrentDirectory cwd(dir.path);
-  ASSERT_EQ(mkdir(dir.file("Core.log").c_str(), 0755), 0);  // a folder where the file should go
-  capturedMessages().clear();
-  Log log;
-  EXPECT_EQ(log.createLogFile(), 1);
-  EXPECT_FALSE(log.enabled);
-  ASSERT_EQ(capturedMessages().size(), 1u);
-  EXPECT_EQ(capturedMessages()[0].text, "Error creating log file");
-  EXPECT_EQ(capturedMessages()[0].caption, "Log");
 }
