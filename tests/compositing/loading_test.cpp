@@ -1,0 +1,169 @@
+// Demo::init and the progress bar: the bar's pixel geometry, the loading
+// sequence on the real data.zip, and a scene that fails to load. The clock
+// steps 1/60 s per reading, so each fade of the bar ends after 60 drawings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <IL/il.h>
+
+#include "app/cg_setup.h"
+#include "app/log.h"
+#include "app/screen.h"
+#include "demo/demo.h"
+#include "platform/counter.h"
+#include "platform/events.h"
+#include "resources/loader.h"
+#include "tests/compositing/solid_scene.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+int64_t ticks = 0;
+bool frequency(int64_t* perSecond) {
+  *perSecond = 60;
+  return true;
+}
+bool step(int64_t* now) {
+  *now = ++ticks;
+  return true;
+}
+const CounterSource steppingClock = {frequency, step};
+
+struct Loading : ::testing::Test {
+  GlTestContext gl;
+  void SetUp() override {
+    ASSERT_TRUE(gl.create(1024, 768));
+    screen.width = 1024;
+    screen.height = 768;
+    screen.window = gl.window;
+    ASSERT_EQ(createCgContext(&screen.cgContext), 0);
+    ilInit();
+    setCounterSource(&steppingClock);
+  }
+  void TearDown() override {
+    setCounterSource(nullptr);
+    destroyCgContext(&screen.cgContext);
+    screen.window = nullptr;
+  }
+  std::vector<unsigned char> readBack() {
+    std::vector<unsigned char> rgba((size_t)1024 * 768 * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
+};
+
+bool lit(const std::vector<unsigned char>& rgba, int x, int y) {
+  const unsigned char* p = &rgba[((size_t)y * 1024 + x) * 4];
+  return p[0] > 200 && p[1] > 150 && p[2] < 80;  // amber
+}
+bool dark(const std::vector<unsigned char>& rgba, int x, int y) {
+  const unsigned char* p = &rgba[((size_t)y * 1024 + x) * 4];
+  return p[0] == 0 && p[1] == 0 && p[2] == 0;
+}
+
+int initCalls[5];
+Effect* failingThird(int row) {
+  return new SolidScene(0, 0, 0, row == 2 ? 1 : 0, &initCalls[row]);
+}
+Effect* blackRow(int row) { return new SolidScene(0, 0, 0, 0, &initCalls[row]); }
+}  // namespace
+
+TEST_F(Loading, BarOutlineAndFillAtTheirPixels) {
+  ProgressBar bar;
+  bar.drawBar();
+  std::vector<unsigned char> rgba = readBack();
+  // The outline: x 272..751, y 377..390; nothing outside it, nothing inside.
+  for (int x : {272, 400, 751}) {
+    EXPECT_TRUE(lit(rgba, x, 377)) << x;
+    EXPECT_TRUE(lit(rgba, x, 390)) << x;
+    EXPECT_TRUE(dark(rgba, x, 376)) << x;
+    EXPECT_TRUE(dark(rgba, x, 391)) << x;
+  }
+  for (int x : {273, 274, 400, 750}) EXPECT_TRUE(dark(rgba, x, 384)) << x << ": empty before the first step";
+  for (int y : {377, 384, 390}) {
+    EXPECT_TRUE(lit(rgba, 272, y)) << y;
+    EXPECT_TRUE(lit(rgba, 751, y)) << y;
+    EXPECT_TRUE(dark(rgba, 271, y)) << y;
+    EXPECT_TRUE(dark(rgba, 752, y)) << y;
+  }
+  // Fill steps: the filled part runs from bar x 2 to the fill edge.
+  for (int fill : {96, 192, 288, 384, 477}) {
+    bar.fill = fill;
+    bar.drawBar();
+    rgba = readBack();
+    EXPECT_TRUE(lit(rgba, 272 + 2, 384)) << fill;
+    EXPECT_TRUE(lit(rgba, 272 + fill - 1, 384)) << fill;
+    EXPECT_TRUE(lit(rgba, 272 + fill - 1, 379)) << fill;
+    EXPECT_TRUE(lit(rgba, 272 + fill - 1, 387)) << fill;
+    EXPECT_TRUE(dark(rgba, 272 + 1, 384)) << fill << ": a gap inside the outline";
+    if (fill < 477) {
+      EXPECT_TRUE(dark(rgba, 272 + fill + 1, 384)) << fill;
+    } else {
+      EXPECT_TRUE(dark(rgba, 272 + 478, 384)) << "the last step ends 2 pixels short of the outline";
+    }
+  }
+}
+
+TEST_F(Loading, AFailingSceneFadesTheBarOutFromItsFillAndInitFails) {
+  Demo show;
+  show.sceneMaker = failingThird;
+  EXPECT_EQ(show.init(), 1);
+  EXPECT_EQ(show.entryCount, 5u);
+  EXPECT_EQ(initCalls[0], 1);
+  EXPECT_EQ(initCalls[1], 1);
+  EXPECT_EQ(initCalls[2], 1);
+  EXPECT_EQ(initCalls[3], 0) << "scenes after the failing one never load";
+  EXPECT_EQ(initCalls[4], 0);
+  EXPECT_EQ(show.progress.steps, 2);
+  EXPECT_EQ(show.progress.fill, 192) << "the fade-out keeps the fill";
+  EXPECT_LE(show.progress.alpha, 0.0f) << "faded out";
+  EXPECT_EQ(show.frameCopy.framebuffer, 0u) << "no render set-up after a failed scene";
+}
+
+TEST_F(Loading, TheWholeSequenceLoadsEverythingAndKeepsAQuitForLater) {
+  TempDir dir;
+  CurrentDirectory here(dir.path);
+  ASSERT_EQ(coreLog.createLogFile(), 0);
+  ASSERT_EQ(loader.open(VV_BIN_DIR "/data.zip"), 0);
+  postQuitEvent(0);  // Esc pressed while loading
+  {
+    Demo show;
+    show.sceneMaker = blackRow;
+    ASSERT_EQ(show.init(), 0);
+    EXPECT_EQ(show.progress.steps, 5);
+    EXPECT_EQ(show.progress.fill, 477);
+    EXPECT_EQ(screen.viewportWidth, 1024);
+    EXPECT_EQ(screen.viewportHeight, 576);
+    EXPECT_NEAR(show.camera.aspectRatio, 16.0f / 9.0f, 1e-6);
+    EXPECT_EQ(show.bloomTargetB.width, 256);
+    EXPECT_EQ(show.bloomTargetB.height, 144);
+    EXPECT_NE(show.depthBuffer, 0u);
+    for (ShaderEffect* e : {&show.brightPassEffect, &show.blurHorizontalEffect, &show.blurVerticalEffect,
+                            &show.bloomFinalEffect, &show.overlayEffect, &show.mixerEffect, &show.wipeEffect,
+                            &show.overlays.faderEffect, &show.overlays.mixerEffect, &show.verivurid.headlineEffect})
+      EXPECT_NE(e->technique, nullptr) << e->path;
+    EXPECT_EQ(show.overlays.items.size(), 15u) << "every overlay picture is in data.zip";
+    EXPECT_EQ(show.verivurid.items.size(), 9u) << "every headline plate is in data.zip";
+    EXPECT_NE(show.verivurid.plateMesh.vertexBuffer, 0u);
+    EXPECT_NEAR(show.clock.read(), 1.0f / 60.0f, 1e-6) << "the clock restarted at the very end";
+    // The quit taken between two scenes is back in the queue.
+    SDL_Event event;
+    int code = -1;
+    bool quit = false;
+    while (pollEvent(&event)) quit = quit || isQuitEvent(event, &code);
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(code, 0);
+    show.releaseGlObjects();
+    EXPECT_EQ(show.frameCopy.framebuffer, 0u);
+  }
+  coreLog.stream.flush();
+  std::string log = readTextFile(dir.file("Core.log"));
+  size_t complete = 0;
+  for (size_t at = log.find(" status: complete\n"); at != std::string::npos; at = log.find(" status: complete\n", at + 1))
+    ++complete;
+  EXPECT_EQ(complete, 5u) << log;
+  EXPECT_NE(log.find("fbo "), std::string::npos);
+}
