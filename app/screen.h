@@ -1,17 +1,52 @@
-// Screen: the display side of the show: the window and its OpenGL context.
+// Screen: the display side of the show.
 //
-// (Minimal for now: a window at the default settings with a compatibility
-// context. The display enumeration and the settings dialog fill the rest.)
+// It finds out what the machine can display (displays, their full-screen
+// modes, the multisample framebuffer configurations, the anisotropy limit),
+// runs the settings dialog that fills the Settings fields below, creates the
+// show window and its OpenGL context, starts GLEW, reports the driver to the
+// log and creates the effect runtime's context; `shutdown` undoes all of it
+// and shows the optional statistics box.
+//
+// Contracts for the rest of the show:
+// - After `init` returned 0 the GL context is current on the calling thread
+//   until `shutdown`; `window` is the one window of the show.
+// - `width` and `height` are the chosen mode's size, which is the window's;
+//   pixel sizes for drawing come from SDL_GL_GetDrawableSize (high DPI).
+// - `settingsProvider` (app/settings_dialog.h) decides how the Settings are
+//   taken; tests replace the dialog there.
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct FxContext;
 
+// One full-screen mode of a display, exactly as SDL reported it.
+struct DisplayMode {
+  SDL_DisplayMode mode;  // used unchanged for the mode switch
+  std::string label;     // "1024 x 768, 32 bpp @ 60 Hz"
+};
+
+// A double-buffered RGBA8/depth-24 framebuffer configuration and its samples.
+struct PixelFormatChoice {
+  int format = 0;   // the GLX FBConfig id
+  int samples = 0;  // its GLX_SAMPLES
+};
+
+struct DisplayDevice {
+  int index = 0;              // SDL's display index
+  std::string description;    // shown in the dialog's device list
+  std::string name;           // SDL's display name
+  float maxAnisotropy = 1.0f; // only measured for the first display
+  std::vector<DisplayMode> modes;
+  std::vector<PixelFormatChoice> pixelFormats;  // only filled for the first display
+};
+
 class Screen {
  public:
+  // Settings (the dialog writes these) and the viewport the render set-up writes.
   int width = 1024;
   int height = 768;
   int viewportWidth = 0;   // the letterboxed drawing area, set by the render set-up
@@ -20,27 +55,48 @@ class Screen {
   bool vsync = true;
   bool showStats = false;
   bool createLog = false;
-  float anisotropy = 0.0f;
-  unsigned deviceIndex = 0;
-  unsigned modeIndex = 0;
-  int samples = 0;
-  int soundDriver = 0;
-  int outputType = 0;
-  SDL_Window* window = nullptr;       // the show window
+  float anisotropy = 0.0f;   // 1 or a power of two once the dialog has run
+  unsigned deviceIndex = 0;  // index into `devices`
+  unsigned modeIndex = 0;    // index into that device's `modes`
+  int samples = 0;           // multisample count, 0 = none
+  int soundDriver = 0;       // index into `soundDrivers`, -1 = the default device
+  int outputType = 0;        // audio/output_methods.h
+
+  SDL_Window* window = nullptr;       // the show window (stands in for the window and its DC)
   SDL_GLContext glContext = nullptr;  // its OpenGL context
   FxContext* cgContext = nullptr;     // the effect runtime context (app/cg_setup.h)
+  std::vector<DisplayDevice> devices;
   std::vector<std::string> soundDrivers;  // filled by Sound::getDeviceName
   std::string caption = "Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)";
   std::string className = "Quib#35 Verivurid";
-  bool accepted = false;
+  bool accepted = false;  // the dialog was left with Start
 
-  // 0 when the window and context are ready; 1 after a failure (reported).
+  // 0 when the window, the GL context and the effect context are ready and the
+  // window is shown; 1 after Exit in the dialog or a failure (reported).
   int init();
+  // Releases whatever `init` made, in reverse; safe after a partial `init`.
   void shutdown();
-  // Esc and the close request post the quit with code 0.
+  // 0 = ok, 1 = the GLX interface is missing (reported) or no temporary window.
+  int enumerateDisplays();
+  // Writes the driver's strings to the log; 1 when a version is unreadable.
+  int reportGlInfo();
+  // Close and Esc post the quit with code 0.
   void windowProc(const SDL_Event& event);
   // Presents the frame drawn into the back buffer.
   void swapBuffers();
+  void showStatsBox();
+
+  // The steps of `init` after the dialog, one failure row each (see screen.cpp).
+  int createWindowAndContext();
+  int startExtensionLoader();
+
+ private:
+  bool sdlVideoStarted = false;
+  bool cursorHidden = false;
+  int switchToFullscreen();
+  int chosenDisplay() const;
+  SDL_Point windowedCorner() const;
+  void releaseWindow();
 };
 
 extern Screen screen;

@@ -1,0 +1,75 @@
+// Pure helpers of the display set-up (see display_modes.h).
+//
+// They hold the arithmetic and the texts that the display code must get
+// exactly right, apart from SDL and GL, so tests check them with tables.
+// Nothing here allocates beyond the returned strings and lists, and nothing
+// can fail.
+#include "app/display_modes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "app/screen.h"
+
+std::string modeLabel(int width, int height, int refreshRate) {
+  std::ostringstream text;
+  text << width << " x " << height << ", 32 bpp @ " << refreshRate << " Hz";
+  return text.str();
+}
+
+bool isOfferedMode(const SDL_DisplayMode& mode) {
+  return SDL_BYTESPERPIXEL(mode.format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(mode.format) && mode.refresh_rate >= 60 &&
+         mode.refresh_rate <= 100;
+}
+
+std::vector<DisplayMode> offeredModes(const std::vector<SDL_DisplayMode>& all, const SDL_DisplayMode& desktop,
+                                      bool haveDesktop) {
+  std::vector<DisplayMode> modes;
+  for (const SDL_DisplayMode& mode : all) {
+    if (isOfferedMode(mode)) modes.push_back({mode, modeLabel(mode.w, mode.h, mode.refresh_rate)});
+  }
+  if (modes.empty() && haveDesktop) modes.push_back({desktop, modeLabel(desktop.w, desktop.h, desktop.refresh_rate)});
+  return modes;
+}
+
+SDL_Point windowPlacement(const SDL_Rect& displayBounds, const SDL_Rect& usableBounds, int width, int height,
+                          const WindowBorders& borders) {
+  // The adjusted rectangle is the client rectangle (0, 0, width, height)
+  // widened by the frame.
+  int adjustedRight = width + borders.right;
+  int adjustedHeight = height + borders.top + borders.bottom;
+  int usableRight = usableBounds.x + usableBounds.w - displayBounds.x;
+  int usableBottom = usableBounds.y + usableBounds.h - displayBounds.y;
+  SDL_Point corner = {0, 0};
+  if (usableRight > width) corner.x = (usableRight - adjustedRight) / 2;
+  if (usableBottom > height) corner.y = (usableBottom - adjustedHeight) / 2;
+  corner.x += displayBounds.x;
+  corner.y += displayBounds.y;
+  return corner;
+}
+
+std::string averageFramerateText(uint32_t frameCount, float showTime) {
+  double rate = 0.0;
+  if (showTime > 0.0f) rate = (double)frameCount / (double)showTime;
+  std::ostringstream text;
+  text << "Average framerate: " << rate << " FPS.\n\nThank you for watching!" << "\n";
+  return text.str();
+}
+
+bool parseVersionPair(const char* text, int* major, int* minor) {
+  if (!text) return false;
+  return std::sscanf(text, "%d.%d", major, minor) == 2;
+}
+
+bool hasExtensionName(const char* extensions, const char* name) {
+  if (!extensions || !name) return false;
+  size_t length = std::strlen(name);
+  if (length == 0) return false;
+  for (const char* at = extensions; (at = std::strstr(at, name)) != nullptr; at += length) {
+    bool startsWord = at == extensions || at[-1] == ' ';
+    bool endsWord = at[length] == ' ' || at[length] == '\0';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}

@@ -1,0 +1,12 @@
+// The show window's icon: the magazine's amber "Q" on a dark tile, drawn in
+// code so the window has it before any asset is loaded.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+// size x size pixels, 0xAARRGGBB, rows top to bottom.
+std::vector<uint32_t> windowIconPixels(int size);
+
+void setWindowIcon(SDL_Window* window);

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The show binary as a person starts it, through the settings dialog:
+#  1. "Create Log" ticked from the keyboard (Shift+Tab, Space, Tab), Return on
+#     Start: the show window appears with its caption, Esc ends it with exit
+#     code 0, and Core.log starts with "log created.", the settings summary and
+#     the GL report;
+#  2. Exit (Tab, Return): exit code 1, no show window, no Core.log;
+#  3. no display at all: exit code 1 with the required-extension message on
+#     stderr, no crash.
+# Each case runs in a fresh folder beside a copy of data.zip, under an Xvfb of
+# its own. Screenshots of the dialog and the show stay in $VV_E2E_KEEP when set.
+set -u
+bin_dir=$1
+show="$bin_dir/verivurid"
+work=$(mktemp -d /tmp/vv-display-e2e-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+[ -x "$show" ] || { echo "FAIL: no show binary at $show"; exit 1; }
+[ -f "$bin_dir/data.zip" ] || { echo "FAIL: no data.zip in $bin_dir"; exit 1; }
+
+caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
+# No sound hardware here; SDL's dummy output keeps the sound side quiet.
+export SDL_AUDIODRIVER=dummy
+
+# Runs inside Xvfb: $1 folder, $2 show binary, $3 caption, $4 case (log|exit).
+cat >"$work/drive.sh" <<'INNER'
+set -u
+dir=$1 show=$2 caption=$3 case=$4
+cd "$dir"
+"$show" >"$dir/out" 2>"$dir/err" &
+pid=$!
+say() { echo "$*"; }
+finish() {
+  for _ in $(seq 1 "$1"); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+  if kill -0 $pid 2>/dev/null; then say "STILL_RUNNING"; kill $pid; fi
+  wait $pid
+  say "EXIT=$?"
+}
+# The first visible window whose name matches $1, waiting up to 30 s while the show runs.
+find_window() {
+  local found=""
+  for _ in $(seq 1 150); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.2
+  done
+  echo "$found"
+}
+dialog=$(find_window '^Settings$')
+if [ -z "$dialog" ]; then say "NO_DIALOG"; finish 1; exit 0; fi
+sleep 0.5
+import -window root "$dir/dialog.png" 2>/dev/null
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+say "DIALOG_GEOMETRY=$X,$Y,$WIDTH,$HEIGHT"
+# The dialog's own background, a few pixels inside its top-left corner.
+say "DIALOG_PIXEL=$(convert "$dir/dialog.png" -crop "1x1+$((X + 3))+$((Y + 3))" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}')"
+if [ "$case" = exit ]; then
+  xdotool key Tab Return
+  finish 50
+  xwininfo -root -tree | grep -q "$caption" && say "SHOW_WINDOW_SEEN"
+  exit 0
+fi
+xdotool key shift+Tab space Tab Return
+win=$(find_window '^Quib#35 Verivurid v')
+if [ -z "$win" ]; then say "NO_SHOW_WINDOW"; finish 1; exit 0; fi
+say "SHOW_NAME=$(xdotool getwindowname "$win")"
+xdotool search --onlyvisible --name '^Settings$' >/dev/null 2>&1 && say "DIALOG_STILL_OPEN"
+sleep 1
+import -window root "$dir/show.png" 2>/dev/null
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 key Escape
+# The loop takes the key once loading is done; loading may take a while.
+finish 1200
+INNER
+
+# --- 1. Create Log, Return, Esc -------------------------------------------------
+mkdir -p "$work/log"
+cp "$bin_dir/data.zip" "$work/log/"
+out=$(timeout 300 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/drive.sh" "$work/log" "$show" "$caption" log)
+echo "$out"
+echo "$out" | grep -q '^DIALOG_PIXEL=#000000$' && fail "dialog: nothing painted inside the dialog"
+echo "$out" | grep -qx "SHOW_NAME=$caption" || fail "show window caption: expected '$caption'"
+echo "$out" | grep -q 'DIALOG_STILL_OPEN' && fail "the dialog is still on screen during the show"
+echo "$out" | grep -qx 'EXIT=0' || fail "Esc: expected exit code 0"
+log="$work/log/Core.log"
+if [ -f "$log" ]; then
+  expected=$'log created.\nResolution: 1920x1080\nFullscreen: 1\nVSync: 1\nAA samples: 0 samples\nAniso level: x1'
+  [ "$(head -6 "$log")" = "$expected" ] || { fail "Core.log: settings summary"; head -8 "$log"; }
+  sed -n 7p "$log" | grep -q '^Renderer: ' || fail "Core.log: line 7 is not the renderer"
+  sed -n 8p "$log" | grep -q '^Device Vendor: ' || fail "Core.log: line 8 is not the vendor"
+  sed -n 9p "$log" | grep -q '^GL Version: ' || fail "Core.log: line 9 is not the GL version"
+  sed -n 10p "$log" | grep -q '^GL Shading Language Version: [0-9]*\.[0-9]*$' || fail "Core.log: line 10"
+  [ "$(sed -n 12p "$log")" = "Supported Extensions:" ] || fail "Core.log: line 12"
+else
+  fail "Core.log was not created"
+fi
+if [ -n "${VV_E2E_KEEP:-}" ]; then mkdir -p "$VV_E2E_KEEP" && cp "$work"/log/*.png "$VV_E2E_KEEP"/ 2>/dev/null; fi
+[ -s "$work/log/err" ] && { echo "--- stderr:"; head -20 "$work/log/err"; }
+
+# --- 2. Exit ------------------------------------------------------------------------
+mkdir -p "$work/exit"
+cp "$bin_dir/data.zip" "$work/exit/"
+out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/drive.sh" "$work/exit" "$show" "$caption" exit)
+echo "$out"
+echo "$out" | grep -q 'NO_DIALOG' && fail "exit: the dialog never appeared"
+echo "$out" | grep -qx 'EXIT=1' || fail "Exit: expected exit code 1"
+echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "Exit: a show window appeared"
+[ -e "$work/exit/Core.log" ] && fail "Exit: Core.log was written"
+
+# --- 3. no display ------------------------------------------------------------------
+mkdir -p "$work/nox"
+cp "$bin_dir/data.zip" "$work/nox/"
+(cd "$work/nox" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$show" >"$work/nox/out" 2>"$work/nox/err")
+rc=$?
+[ "$rc" = 1 ] || { fail "no display: exit code $rc, expected 1"; cat "$work/nox/err"; }
+grep -qx 'Init error: Extension GLX_SGIX_fbconfig is required.' "$work/nox/err" ||
+  { fail "no display: the message is missing on stderr"; cat "$work/nox/err"; }
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "display dialog process test passed"
