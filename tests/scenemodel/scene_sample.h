@@ -1,0 +1,16 @@
+// A scene that uses every class of the model, for the load and round-trip
+// tests: two items in every class vector, an empty geometry array, empty and
+// non-ASCII strings, XML's special characters, floats that survive eight
+// significant digits exactly (the precision of the old XML writers), keys
+// whose nine fields all differ, envelopes with and without keys and with
+// pre/post other than the default.
+#pragma once
+#include <string>
+
+#include "resources/scenemodel/scene_model.h"
+
+Tovrane makeRichScene();
+
+// Member-by-member comparison; floats by their bits. Returns the differences,
+// one "path: expected vs actual" per line, empty when the scenes are equal.
+std::string sceneDifferences(const Tovrane& expected, const Tovrane& actual);
