@@ -104,8 +104,9 @@ void Demo::composeFrame() {
   }
 
   glPushAttrib(GL_VIEWPORT_BIT);
+  // The composition pass covers the whole viewport opaquely and tests no
+  // depth, so nothing needs clearing under it.
   if (mixFactor != 0.0f || wipeFactor != 0.0f) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (mixFactor > 0.0f) {
       setEffectSampler(mixerEffect, "sampA", outgoingCopy.texture);
       setEffectSampler(mixerEffect, "sampB", incomingCopy.texture);
