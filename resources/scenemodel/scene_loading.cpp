@@ -71,6 +71,18 @@ SceneArchiveKind detectSceneArchiveKind(const char* bytes, std::size_t size) {
 
 static int readWholeStream(std::istream& in, std::string& bytes, std::string& error) {
   bytes.clear();
+  // A stream that can tell its size gets the whole buffer at once; growing it
+  // chunk by chunk costs more than the load itself for large scenes.
+  const std::streampos start = in.tellg();
+  if (start != std::streampos(-1) && in.seekg(0, std::ios_base::end)) {
+    const std::streampos end = in.tellg();
+    in.seekg(start);
+    if (end != std::streampos(-1) && end >= start &&
+        static_cast<std::size_t>(end - start) <= kMaxSceneArchiveBytes) {
+      bytes.reserve(static_cast<std::size_t>(end - start));
+    }
+  }
+  in.clear(in.rdstate() & std::ios_base::badbit);
   char chunk[65536];
   while (in) {
     in.read(chunk, sizeof(chunk));

@@ -79,3 +79,39 @@ TEST(SceneDefaults, EnvelopesStartWithPreAndPostOfOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pipe-like source: bytes in small pieces, no seeking.
+class TrickleBuffer : public std::streambuf {
+ public:
+  explicit TrickleBuffer(const std::string& bytes) : bytes(bytes) {}
+
+ protected:
+  int_type underflow() override {
+    if (at >= bytes.size()) return traits_type::eof();
+    const std::size_t n = std::min<std::size_t>(7, bytes.size() - at);
+    char* begin = &bytes[at];
+    setg(begin, begin, begin + n);
+    at += n;
+    return traits_type::to_int_type(*begin);
+  }
+
+ private:
+  std::string bytes;
+  std::size_t at = 0;
+};
+
+TEST(LegacyLoad, StreamsThatCannotSeekLoadToo) {
+  const Tovrane expected = makeRichScene();
+  for (LegacyForm form : {LegacyForm::Binary, LegacyForm::Xml}) {
+    TrickleBuffer buffer(writeLegacyArchive(expected, form, 4).bytes);
+    std::istream in(&buffer);
+    std::unique_ptr<Tovrane> scene;
+    std::string error;
+    ASSERT_EQ(0, loadScene(in, scene, error)) << error;
+    EXPECT_EQ("", sceneDifferences(expected, *scene));
+  }
+}
+
+}  // namespace

@@ -200,14 +200,18 @@ std::string legacyFixture() {
   return writeLegacyArchive(richScene(), Form, Version).bytes;
 }
 
+// The sanitized copy of the suite, several times slower, takes one fixture of
+// each reading path: the eras' variants differ only in item_version fields.
 const Fixture kFixtures[] = {
+#ifndef VV_SANITIZED_RUN
     {"Binary3", false, legacyFixture<LegacyForm::Binary, 3>},
-    {"Binary4", false, legacyFixture<LegacyForm::Binary, 4>},
     {"Binary5", false, legacyFixture<LegacyForm::Binary, 5>},
-    {"BinaryNative", false, nativeArchive<boost::archive::binary_oarchive>},
     {"Xml3", true, legacyFixture<LegacyForm::Xml, 3>},
-    {"Xml4", true, legacyFixture<LegacyForm::Xml, 4>},
     {"Xml5", true, legacyFixture<LegacyForm::Xml, 5>},
+#endif
+    {"Binary4", false, legacyFixture<LegacyForm::Binary, 4>},
+    {"BinaryNative", false, nativeArchive<boost::archive::binary_oarchive>},
+    {"Xml4", true, legacyFixture<LegacyForm::Xml, 4>},
     {"XmlNative", true, nativeArchive<boost::archive::xml_oarchive>},
 };
 
