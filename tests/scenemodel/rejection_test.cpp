@@ -34,13 +34,7 @@ const LegacyArchive& binary4() {
 
 template <class OArchive>
 std::string nativeArchive() {
-  std::ostringstream out;
-  {
-    OArchive ar(out);
-    const Tovrane* root = &richScene();
-    ar << boost::serialization::make_nvp("tovrane", root);
-  }
-  return out.str();
+  return saveWithBoost<OArchive>(richScene());
 }
 
 struct Outcome {

@@ -16,17 +16,6 @@
 
 namespace {
 
-template <class OArchive>
-std::string saveScene(const Tovrane& scene) {
-  std::ostringstream out;
-  {
-    OArchive ar(out);
-    const Tovrane* root = &scene;
-    ar << boost::serialization::make_nvp("tovrane", root);
-  }
-  return out.str();
-}
-
 Tovrane sceneWithHardFloats() {
   Tovrane scene = makeRichScene();
   scene.libGeometry.points[1].data = {0.1f,
@@ -41,7 +30,7 @@ Tovrane sceneWithHardFloats() {
 
 TEST(SceneRoundTrip, NativeBinaryLoadsUnchanged) {
   const Tovrane scene = sceneWithHardFloats();
-  std::istringstream in(saveScene<boost::archive::binary_oarchive>(scene));
+  std::istringstream in(saveWithBoost<boost::archive::binary_oarchive>(scene));
   std::unique_ptr<Tovrane> loaded;
   std::string error;
   SceneArchiveFacts facts;
@@ -53,7 +42,7 @@ TEST(SceneRoundTrip, NativeBinaryLoadsUnchanged) {
 
 TEST(SceneRoundTrip, NativeXmlLoadsUnchanged) {
   const Tovrane scene = sceneWithHardFloats();
-  std::istringstream in(saveScene<boost::archive::xml_oarchive>(scene));
+  std::istringstream in(saveWithBoost<boost::archive::xml_oarchive>(scene));
   std::unique_ptr<Tovrane> loaded;
   std::string error;
   SceneArchiveFacts facts;
@@ -66,7 +55,7 @@ TEST(SceneRoundTrip, NativeXmlLoadsUnchanged) {
 // load native archives with it directly.
 TEST(SceneRoundTrip, StockBinaryReaderLoadsThroughThePointer) {
   const Tovrane scene = makeRichScene();
-  std::istringstream in(saveScene<boost::archive::binary_oarchive>(scene));
+  std::istringstream in(saveWithBoost<boost::archive::binary_oarchive>(scene));
   boost::archive::binary_iarchive ar(in);
   Tovrane* root = nullptr;
   ar >> boost::serialization::make_nvp("tovrane", root);

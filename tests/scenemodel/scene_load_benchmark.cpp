@@ -11,6 +11,7 @@
 
 #include "resources/scenemodel/scene_loading.h"
 #include "tests/scenemodel/legacy_archive_writer.h"
+#include "tests/scenemodel/scene_sample.h"
 
 namespace {
 
@@ -55,17 +56,6 @@ const Tovrane& largeScene() {
   return scene;
 }
 
-template <class OArchive>
-std::string native() {
-  std::ostringstream out;
-  {
-    OArchive ar(out);
-    const Tovrane* root = &largeScene();
-    ar << boost::serialization::make_nvp("tovrane", root);
-  }
-  return out.str();
-}
-
 void loadLoop(benchmark::State& state, const std::string& bytes) {
   for (auto _ : state) {
     std::istringstream in(bytes);
@@ -79,13 +69,13 @@ void loadLoop(benchmark::State& state, const std::string& bytes) {
 }
 
 void BM_LoadBinaryNative(benchmark::State& state) {
-  loadLoop(state, native<boost::archive::binary_oarchive>());
+  loadLoop(state, saveWithBoost<boost::archive::binary_oarchive>(largeScene()));
 }
 void BM_LoadBinary32BitVersion4(benchmark::State& state) {
   loadLoop(state, writeLegacyArchive(largeScene(), LegacyForm::Binary, 4).bytes);
 }
 void BM_LoadXmlNative(benchmark::State& state) {
-  loadLoop(state, native<boost::archive::xml_oarchive>());
+  loadLoop(state, saveWithBoost<boost::archive::xml_oarchive>(largeScene()));
 }
 void BM_LoadXmlVersion4(benchmark::State& state) {
   loadLoop(state, writeLegacyArchive(largeScene(), LegacyForm::Xml, 4).bytes);

@@ -5,6 +5,7 @@
 // whose nine fields all differ, envelopes with and without keys and with
 // pre/post other than the default.
 #pragma once
+#include <sstream>
 #include <string>
 
 #include "resources/scenemodel/scene_model.h"
@@ -14,3 +15,16 @@ Tovrane makeRichScene();
 // Member-by-member comparison; floats by their bits. Returns the differences,
 // one "path: expected vs actual" per line, empty when the scenes are equal.
 std::string sceneDifferences(const Tovrane& expected, const Tovrane& actual);
+
+// The scene as the current Boost saves it: the root through a pointer, under
+// the element name our files use.
+template <class OArchive>
+std::string saveWithBoost(const Tovrane& scene) {
+  std::ostringstream out;
+  {
+    OArchive ar(out);
+    const Tovrane* root = &scene;
+    ar << boost::serialization::make_nvp("tovrane", root);
+  }
+  return out.str();
+}
