@@ -129,6 +129,8 @@ void Demo::drawBeatFlash() {
   drawFade(FadeToWhite, spectrum[beatBand - 1] * 0.1f);
 }
 
+static const float kInvisibleOpacity = 0.5f / 255.0f;
+
 void Demo::drawFade(int32_t kind, float amount) {
   float shade = fadeIsBlack(kind) ? 0.0f : 1.0f;
   float opacity = fadeOpacity(kind, amount);
@@ -147,8 +149,13 @@ void Demo::drawFade(int32_t kind, float amount) {
   glUseProgram(0);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor4f(shade, shade, shade, opacity);
-  glRecti(0, 0, screen.viewportWidth - 1, screen.viewportHeight - 1);
+  // A veil below half a step of 8-bit colour changes no pixel; skipping its
+  // draw saves a full-viewport blend on most frames (the beat flash is
+  // almost always that faint between beats).
+  if (opacity >= kInvisibleOpacity) {
+    glColor4f(shade, shade, shade, opacity);
+    glRecti(0, 0, screen.viewportWidth - 1, screen.viewportHeight - 1);
+  }
   glDepthMask(GL_TRUE);
   glPopMatrix();
   glEnable(GL_DEPTH_TEST);
