@@ -17,6 +17,9 @@ struct LegacyCase {
   unsigned libraryVersion;
 };
 
+// Test titles show the case's name, not the bytes of the record.
+void PrintTo(const LegacyCase& c, std::ostream* os) { *os << c.name; }
+
 const LegacyCase kLegacyCases[] = {
     {"Binary3", LegacyForm::Binary, 3}, {"Binary4", LegacyForm::Binary, 4},
     {"Binary5", LegacyForm::Binary, 5}, {"Xml3", LegacyForm::Xml, 3},

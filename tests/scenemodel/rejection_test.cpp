@@ -189,6 +189,9 @@ struct Fixture {
   std::string (*make)();
 };
 
+// Test titles show the fixture's name, not the bytes of the record.
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
 template <LegacyForm Form, unsigned Version>
 std::string legacyFixture() {
   return writeLegacyArchive(richScene(), Form, Version).bytes;
