@@ -4,7 +4,9 @@
 #  2. no data.zip (and a damaged one) under X: the message box appears, no show
 #     window opens, OK ends the program with exit 1;
 #  3. with data.zip: the settings dialog (if shown) is accepted with Return, the
-#     show window opens with its caption, Esc ends it with exit 0.
+#     show window opens with its caption, Esc ends it with exit 0;
+#  4. with one item of data.zip damaged: its box names the item, OK ends the
+#     program with exit 1.
 # Each case runs under an Xvfb of its own.
 set -u
 bin_dir=$1
@@ -84,6 +86,45 @@ mkdir -p "$work/show"
 cp "$bin_dir/data.zip" "$work/show/"
 out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/show.sh" "$work/show" "$show" 'Quib#35 Verivurid v1')
 echo "$out" | grep -q 'EXIT=0' || { fail "with data.zip: expected the show window and exit 0 on Esc, got: $out"; cat "$work/show/err"; }
+
+# --- 4. a damaged item: its box, then exit 1 ----------------------------------
+# One effect's deflate data is scrambled in a copy of data.zip; loading must
+# stop with the item's "decompressing file error" box, never crash.
+mkdir -p "$work/broken"
+perl -e '
+  local $/; open(my $in, "<:raw", $ARGV[0]) or die; my $zip = <$in>;
+  my $name = "shaders/bloom-final.cgfx";
+  my $at = index($zip, $name); die "item not found\n" if $at < 30;
+  my $extra = unpack("v", substr($zip, $at - 2, 2));
+  my $data = $at + length($name) + $extra;
+  substr($zip, $data + 5 + $_, 1) ^= "\x5A" for 0 .. 39;
+  open(my $out, ">:raw", $ARGV[1]) or die; print $out $zip;
+' "$bin_dir/data.zip" "$work/broken/data.zip" || fail "could not build the damaged data.zip"
+cat >"$work/broken.sh" <<'INNER'
+set -u
+cd "$1"
+SDL_AUDIODRIVER=dummy "$2" 2>"$1/err" &
+pid=$!
+box=""
+for _ in $(seq 1 300); do
+  kill -0 $pid 2>/dev/null || break
+  settings=$(xdotool search --name '^Settings$' 2>/dev/null | head -1)
+  if [ -n "$settings" ]; then xdotool key --window "$settings" Return; sleep 0.5; fi
+  box=$(xwininfo -root -tree 2>/dev/null | grep '"decompressing file error"' | awk '{print $1}' | head -1)
+  [ -n "$box" ] && break
+  sleep 0.2
+done
+[ -z "$box" ] && echo "NO_BOX"
+[ -n "$box" ] && xdotool key --window "$box" Return
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { echo "STILL_RUNNING"; kill $pid; }
+wait $pid
+echo "EXIT=$?"
+INNER
+out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/broken.sh" "$work/broken" "$show")
+echo "$out" | grep -q 'NO_BOX' && fail "damaged item: no \"decompressing file error\" box"
+echo "$out" | grep -q 'EXIT=1' || { fail "damaged item: expected exit 1, got: $out"; cat "$work/broken/err"; }
+grep -q '^decompressing file error: shaders/bloom-final.cgfx$' "$work/broken/err" || fail "damaged item: message missing on stderr"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
