@@ -90,6 +90,13 @@ GtkWidget* makeGrid() {
   return grid;
 }
 
+// One labelled row of a group: the label in the shared first column, the
+// control beside it.
+void attachRow(GtkWidget* grid, int row, GtkWidget* label, GtkWidget* control) {
+  gtk_grid_attach(GTK_GRID(grid), label, 0, row, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid), control, 1, row, 1, 1);
+}
+
 void updateStartButton(DialogState* state) { gtk_widget_set_sensitive(state->start, state->model.canStart()); }
 
 void onDeviceChanged(GtkComboBox* combo, gpointer data) {
@@ -173,14 +180,10 @@ void buildDialog(DialogState* state) {
   state->resolution = makeCombo("resolution", model.resolutionItems, model.resolutionSelection);
   state->antialiasing = makeCombo("antialiasing", model.antialiasingItems, model.antialiasingSelection);
   state->anisotropy = makeCombo("anisotropy", model.anisotropyItems, model.anisotropySelection);
-  gtk_grid_attach(GTK_GRID(graphics), makeLabel("Device", labels), 0, 0, 1, 1);
-  gtk_grid_attach(GTK_GRID(graphics), state->device, 1, 0, 1, 1);
-  gtk_grid_attach(GTK_GRID(graphics), makeLabel("Resolution", labels), 0, 1, 1, 1);
-  gtk_grid_attach(GTK_GRID(graphics), state->resolution, 1, 1, 1, 1);
-  gtk_grid_attach(GTK_GRID(graphics), makeLabel("Antialiasing", labels), 0, 2, 1, 1);
-  gtk_grid_attach(GTK_GRID(graphics), state->antialiasing, 1, 2, 1, 1);
-  gtk_grid_attach(GTK_GRID(graphics), makeLabel("Anisotrophy", labels), 0, 3, 1, 1);
-  gtk_grid_attach(GTK_GRID(graphics), state->anisotropy, 1, 3, 1, 1);
+  attachRow(graphics, 0, makeLabel("Device", labels), state->device);
+  attachRow(graphics, 1, makeLabel("Resolution", labels), state->resolution);
+  attachRow(graphics, 2, makeLabel("Antialiasing", labels), state->antialiasing);
+  attachRow(graphics, 3, makeLabel("Anisotrophy", labels), state->anisotropy);
   GtkWidget* graphicsChecks = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 16);
   state->fullscreen = makeCheck("fullscreen", "Fullscreen", model.fullscreen);
   state->vsync = makeCheck("vsync", "Wait for VSync", model.vsync);
@@ -191,10 +194,8 @@ void buildDialog(DialogState* state) {
   GtkWidget* sound = makeGrid();
   state->soundDevice = makeCombo("soundDevice", model.soundDeviceItems, model.soundDeviceSelection);
   state->outputMethod = makeCombo("outputMethod", model.outputMethodItems, model.outputMethodSelection);
-  gtk_grid_attach(GTK_GRID(sound), makeLabel("Device", labels), 0, 0, 1, 1);
-  gtk_grid_attach(GTK_GRID(sound), state->soundDevice, 1, 0, 1, 1);
-  gtk_grid_attach(GTK_GRID(sound), makeLabel("Output Method", labels), 0, 1, 1, 1);
-  gtk_grid_attach(GTK_GRID(sound), state->outputMethod, 1, 1, 1, 1);
+  attachRow(sound, 0, makeLabel("Device", labels), state->soundDevice);
+  attachRow(sound, 1, makeLabel("Output Method", labels), state->outputMethod);
 
   GtkWidget* misc = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 16);
   state->showStats = makeCheck("showStats", "Show Stats", model.showStats);

@@ -11,6 +11,20 @@ static void put32(Bytes& out, uint32_t v) {
   put16(out, v >> 16);
 }
 
+// The fields the local header and the directory record share, from the flags
+// to the (empty) extra field's length.
+static void putSharedHeaderFields(Bytes& out, const ZipEntry& e) {
+  put16(out, e.flags);
+  put16(out, e.method);
+  put16(out, e.modTime);
+  put16(out, 0);
+  put32(out, e.crc);
+  put32(out, (uint32_t)e.data.size());
+  put32(out, e.uncompressedSize);
+  put16(out, (uint32_t)e.name.size());
+  put16(out, 0);
+}
+
 Bytes textBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 static uint32_t crcOf(const Bytes& content) {
@@ -54,15 +68,7 @@ Bytes buildZip(const std::vector<ZipEntry>& entries, const ZipLayout& layout) {
     offsets.push_back((uint32_t)archive.size());
     put32(archive, 0x04034B50);
     put16(archive, 20);
-    put16(archive, e.flags);
-    put16(archive, e.method);
-    put16(archive, e.modTime);
-    put16(archive, 0);
-    put32(archive, e.crc);
-    put32(archive, (uint32_t)e.data.size());
-    put32(archive, e.uncompressedSize);
-    put16(archive, (uint32_t)e.name.size());
-    put16(archive, 0);
+    putSharedHeaderFields(archive, e);
     archive.insert(archive.end(), e.name.begin(), e.name.end());
     archive.insert(archive.end(), e.data.begin(), e.data.end());
   }
@@ -72,15 +78,7 @@ Bytes buildZip(const std::vector<ZipEntry>& entries, const ZipLayout& layout) {
     put32(archive, 0x02014B50);
     put16(archive, 20);
     put16(archive, 20);
-    put16(archive, e.flags);
-    put16(archive, e.method);
-    put16(archive, e.modTime);
-    put16(archive, 0);
-    put32(archive, e.crc);
-    put32(archive, (uint32_t)e.data.size());
-    put32(archive, e.uncompressedSize);
-    put16(archive, (uint32_t)e.name.size());
-    put16(archive, 0);
+    putSharedHeaderFields(archive, e);
     put16(archive, 0);
     put16(archive, 0);
     put16(archive, 0);

@@ -26,22 +26,28 @@ rc=$?
 grep -q '^Loader::loader: Data file not found\.$' "$work/err1" || fail "no data.zip: message missing on stderr"
 
 # --- 2. under X: the box, and no show window ----------------------------------
+# box.sh DIR SHOW CAPTION: runs the show in DIR (accepting the settings dialog
+# if it comes), waits for the message box with CAPTION, says whether a show
+# window was open then, presses OK and reports the exit code.
 cat >"$work/box.sh" <<'INNER'
 set -u
 cd "$1"
-"$2" 2>"$1/err" &
+# This machine has no sound device; SDL's dummy output keeps the "Sound::init" box away.
+SDL_AUDIODRIVER=dummy "$2" 2>"$1/err" &
 pid=$!
 box=""
-for _ in $(seq 1 100); do
-  box=$(xwininfo -root -tree 2>/dev/null | grep '"Loader::loader"' | awk '{print $1}' | head -1)
+for _ in $(seq 1 300); do
+  kill -0 $pid 2>/dev/null || break
+  settings=$(xdotool search --name '^Settings$' 2>/dev/null | head -1)
+  if [ -n "$settings" ]; then xdotool key --window "$settings" Return; sleep 0.5; fi
+  box=$(xwininfo -root -tree 2>/dev/null | grep "\"$3\"" | awk '{print $1}' | head -1)
   [ -n "$box" ] && break
   sleep 0.1
 done
 if xwininfo -root -tree 2>/dev/null | grep -q 'Quib#35 Verivurid v'; then echo "SHOW_WINDOW_OPENED"; fi
-if [ -z "$box" ]; then echo "NO_BOX"; kill $pid; wait $pid; exit 0; fi
-import -window root "$1/box.png" 2>/dev/null
+if [ -z "$box" ]; then echo "NO_BOX"; kill $pid 2>/dev/null; wait $pid; exit 0; fi
 xdotool key --window "$box" Return
-for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { echo "STILL_RUNNING"; kill $pid; }
 wait $pid
 echo "EXIT=$?"
@@ -50,7 +56,7 @@ for variant in missing damaged; do
   dir="$work/$variant"
   mkdir -p "$dir"
   [ "$variant" = damaged ] && head -c 5000 /dev/urandom >"$dir/data.zip"
-  out=$(timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/box.sh" "$dir" "$show")
+  out=$(timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/box.sh" "$dir" "$show" "Loader::loader")
   echo "$out" | grep -q 'SHOW_WINDOW_OPENED' && fail "$variant data.zip: a show window opened"
   echo "$out" | grep -q 'NO_BOX' && fail "$variant data.zip: no message box appeared"
   echo "$out" | grep -q 'EXIT=1' || fail "$variant data.zip: expected exit 1, got: $out"
@@ -100,28 +106,7 @@ perl -e '
   substr($zip, $data + 5 + $_, 1) ^= "\x5A" for 0 .. 39;
   open(my $out, ">:raw", $ARGV[1]) or die; print $out $zip;
 ' "$bin_dir/data.zip" "$work/broken/data.zip" || fail "could not build the damaged data.zip"
-cat >"$work/broken.sh" <<'INNER'
-set -u
-cd "$1"
-SDL_AUDIODRIVER=dummy "$2" 2>"$1/err" &
-pid=$!
-box=""
-for _ in $(seq 1 300); do
-  kill -0 $pid 2>/dev/null || break
-  settings=$(xdotool search --name '^Settings$' 2>/dev/null | head -1)
-  if [ -n "$settings" ]; then xdotool key --window "$settings" Return; sleep 0.5; fi
-  box=$(xwininfo -root -tree 2>/dev/null | grep '"decompressing file error"' | awk '{print $1}' | head -1)
-  [ -n "$box" ] && break
-  sleep 0.2
-done
-[ -z "$box" ] && echo "NO_BOX"
-[ -n "$box" ] && xdotool key --window "$box" Return
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { echo "STILL_RUNNING"; kill $pid; }
-wait $pid
-echo "EXIT=$?"
-INNER
-out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/broken.sh" "$work/broken" "$show")
+out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/box.sh" "$work/broken" "$show" "decompressing file error")
 echo "$out" | grep -q 'NO_BOX' && fail "damaged item: no \"decompressing file error\" box"
 echo "$out" | grep -q 'EXIT=1' || { fail "damaged item: expected exit 1, got: $out"; cat "$work/broken/err"; }
 grep -q '^decompressing file error: shaders/bloom-final.cgfx$' "$work/broken/err" || fail "damaged item: message missing on stderr"
