@@ -12,8 +12,18 @@ static MessageBoxSink messageBoxSink = nullptr;
 
 void setMessageBoxSink(MessageBoxSink sink) { messageBoxSink = sink; }
 
+// One line per message, whatever the text holds, so scripts can match it.
+static void writeOneLine(const char* text) {
+  for (const char* c = text; *c; ++c) std::fputc(*c == '\n' || *c == '\r' ? ' ' : *c, stderr);
+}
+
 void showMessageBox(const char* text, const char* caption, MessageIcon icon) {
-  std::fprintf(stderr, "%s: %s\n", caption, text);
+  if (!text) text = "";
+  if (!caption) caption = "";
+  writeOneLine(caption);
+  std::fputs(": ", stderr);
+  writeOneLine(text);
+  std::fputc('\n', stderr);
   std::fflush(stderr);
   if (messageBoxSink) {
     messageBoxSink(text, caption, icon);

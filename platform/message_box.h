@@ -3,7 +3,8 @@
 // Every user-visible failure of the show goes through showMessageBox. The same
 // caption and text always go to stderr as "caption: text", so a user at a
 // terminal sees them, and a box that cannot be shown (no display) never blocks
-// the program. Tests replace the sink to collect the messages instead.
+// the program. The offline tools end instead of showing one
+// (platform/unattended.h); tests replace the sink to collect the messages.
 #pragma once
 
 enum MessageIcon { MessageIconError, MessageIconWarning, MessageIconInformation };

@@ -4,8 +4,11 @@
 #include "app/screen.h"
 #include "audio/sound.h"
 #include "demo/demo.h"
+#include "platform/unattended.h"
 #include "resources/loader.h"
 
+// First: every message ends the tool instead of waiting for a click.
+UnattendedMessages unattendedMessages;
 Screen screen;
 Sound sound;
 Demo demo;
