@@ -12,13 +12,12 @@
 #include "audio/sound.h"
 #include "demo/demo.h"
 #include "demo/show_schedule.h"
+#include "effects/random.h"
+#include "effects/show_scenes.h"
 #include "platform/events.h"
 #include "resources/loader.h"
 
 namespace {
-// The scenes of the show. Rows whose scene is not built yet stay black.
-Effect* makeShowScene(int) { return new BlackScreen; }
-
 struct PostEffect {
   ShaderEffect Demo::*record;
   const char* path;
@@ -42,6 +41,9 @@ int Demo::init() {
     const ScheduleRow& r = showScenes[row];
     addEffect(make(row), r.start, r.end, r.inKind, r.inDuration, r.outKind, r.outDuration);
   }
+  // Seeded once, before the first scene's init: the scenes draw their load-time
+  // layouts in timeline order, so those layouts are the same on every run.
+  seedRandom(12345);
   // A quit taken from the queue between scenes must not be lost: the loading
   // goes on, and the quit is put back once it is over. (After a failure the
   // show ends with code 1 anyway.)

@@ -1,0 +1,8 @@
+#include "effects/show_scenes.h"
+
+Effect* makeShowScene(int row) {
+  switch (row) {
+    default:
+      return new BlackScreen;
+  }
+}
