@@ -29,16 +29,6 @@ const Headline headlines[9] = {
     {"LAST PAGE", "See you in issue thirty-six", "Send us your articles, your art and your angry letters"},
 };
 
-TextStyle style(const char* family, const char* weight, double size, double spacing, Colour colour) {
-  TextStyle s;
-  s.family = family;
-  s.weight = weight;
-  s.pixelSize = size;
-  s.letterSpacing = spacing;
-  s.colour = colour;
-  return s;
-}
-
 int platePicture(AssetContext& context, int index) {
   const Headline& headline = headlines[index];
   Canvas plate(plateWidth, plateHeight);
@@ -57,17 +47,17 @@ int platePicture(AssetContext& context, int index) {
 
   Canvas layer(plateWidth, plateHeight);
   // The kicker: black capitals on an amber tag.
-  TextStyle kicker = style("DejaVu Sans", "Bold", 22, 4, {0.0, 0.0, 0.0, 1.0});
+  TextStyle kicker = textStyle("DejaVu Sans", "Bold", 22, 4, {0.0, 0.0, 0.0, 1.0});
   double tagWidth = measureText(layer, headline.kicker, kicker) + 28;
   cairo_set_source_rgba(layer.cr, amber.r, amber.g, amber.b, 1.0);
   cairo_rectangle(layer.cr, 40, 52, tagWidth, 36);
   cairo_fill(layer.cr);
   drawText(layer, headline.kicker, kicker, 54, 78, AlignLeft);
   // Long headlines are set a little smaller rather than run off the plate.
-  TextStyle title = style("Liberation Sans", "Bold", 64, 0, white);
+  TextStyle title = textStyle("Liberation Sans", "Bold", 64, 0, white);
   while (title.pixelSize > 40 && measureText(layer, headline.title, title) > plateWidth - 90) title.pixelSize -= 2;
   drawText(layer, headline.title, title, 38, 160, AlignLeft);
-  drawText(layer, headline.deck, style("DejaVu Sans", "", 27, 0, {0.88, 0.88, 0.88, 1.0}), 40, 204, AlignLeft);
+  drawText(layer, headline.deck, textStyle("DejaVu Sans", "", 27, 0, {0.88, 0.88, 0.88, 1.0}), 40, 204, AlignLeft);
   composeWithGlow(plate, layer, 5, {0.0, 0.0, 0.0, 1.2});
 
   char path[64];

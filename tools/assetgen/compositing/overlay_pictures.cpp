@@ -14,16 +14,6 @@ namespace {
 const int pictureWidth = 1280;
 const int pictureHeight = 720;
 
-TextStyle style(const char* family, const char* weight, double size, double spacing, Colour colour) {
-  TextStyle s;
-  s.family = family;
-  s.weight = weight;
-  s.pixelSize = size;
-  s.letterSpacing = spacing;
-  s.colour = colour;
-  return s;
-}
-
 void fillRect(Canvas& canvas, double x, double y, double w, double h, Colour c) {
   cairo_set_source_rgba(canvas.cr, c.r, c.g, c.b, c.a);
   cairo_rectangle(canvas.cr, x, y, w, h);
@@ -48,8 +38,8 @@ const Colour amberGlow = {1.0, 0.78, 0.15, 1.1};
 
 int titleVopAndQuib(AssetContext& context) {
   Canvas layer(pictureWidth, pictureHeight);
-  TextStyle big = style("DejaVu Sans", "ExtraLight", 118, 14, white);
-  TextStyle amp = style("DejaVu Sans", "ExtraLight", 118, 14, amber);
+  TextStyle big = textStyle("DejaVu Sans", "ExtraLight", 118, 14, white);
+  TextStyle amp = textStyle("DejaVu Sans", "ExtraLight", 118, 14, amber);
   double vop = measureText(layer, "VOP ", big), and_ = measureText(layer, "& ", amp), quib = measureText(layer, "QUIB", big);
   double spacing = big.letterSpacing;
   double total = vop + spacing + and_ + spacing + quib;
@@ -63,22 +53,22 @@ int titleVopAndQuib(AssetContext& context) {
 
 int titlePresent(AssetContext& context) {
   Canvas layer(pictureWidth, pictureHeight);
-  drawText(layer, "present", style("Liberation Serif", "Italic", 84, 3, white), pictureWidth / 2.0, 392, AlignCentre);
+  drawText(layer, "present", textStyle("Liberation Serif", "Italic", 84, 3, white), pictureWidth / 2.0, 392, AlignCentre);
   return finishOverlay(context, "textures/overlay-present.png", layer, 8, softWhiteGlow);
 }
 
 int titleIssue(AssetContext& context) {
   Canvas layer(pictureWidth, pictureHeight);
-  TextStyle quib = style("DejaVu Sans", "Condensed Bold", 168, 6, white);
-  TextStyle issue = style("DejaVu Sans", "Condensed Bold", 168, 6, amber);
+  TextStyle quib = textStyle("DejaVu Sans", "Condensed Bold", 168, 6, white);
+  TextStyle issue = textStyle("DejaVu Sans", "Condensed Bold", 168, 6, amber);
   double w1 = measureText(layer, "QUIB", quib), w2 = measureText(layer, "#35", issue);
   double gap = 34, x = (pictureWidth - (w1 + gap + w2)) / 2, baseline = 372;
   drawText(layer, "QUIB", quib, x, baseline, AlignLeft);
   drawText(layer, "#35", issue, x + w1 + gap, baseline, AlignLeft);
-  drawText(layer, "V E R I V U R I D", style("DejaVu Sans", "ExtraLight", 54, 10, white), pictureWidth / 2.0, 466,
+  drawText(layer, "V E R I V U R I D", textStyle("DejaVu Sans", "ExtraLight", 54, 10, white), pictureWidth / 2.0, 466,
            AlignCentre);
   fillRect(layer, pictureWidth / 2.0 - 250, 500, 500, 2, {1.0, 0.78, 0.15, 0.8});
-  drawText(layer, "THE DISKMAG  \u00b7  ISSUE THIRTY-FIVE", style("DejaVu Sans", "Bold", 17, 6, amber),
+  drawText(layer, "THE DISKMAG  \u00b7  ISSUE THIRTY-FIVE", textStyle("DejaVu Sans", "Bold", 17, 6, amber),
            pictureWidth / 2.0, 540, AlignCentre);
   return finishOverlay(context, "textures/overlay-quib35_verivurid.png", layer, 12, softWhiteGlow);
 }
@@ -102,8 +92,8 @@ int creditPicture(AssetContext& context, const Credit& credit) {
   const double left = 120, top = 190, rowHeight = 112;
   double baseline = top + credit.row * rowHeight;
   fillRect(layer, left, baseline - 16, 4, 76, amber);
-  drawText(layer, credit.role, style("DejaVu Sans", "Bold", 17, 5, amber), left + 22, baseline, AlignLeft);
-  drawText(layer, credit.name, style("DejaVu Sans", "ExtraLight", 58, 3, white), left + 20, baseline + 56,
+  drawText(layer, credit.role, textStyle("DejaVu Sans", "Bold", 17, 5, amber), left + 22, baseline, AlignLeft);
+  drawText(layer, credit.name, textStyle("DejaVu Sans", "ExtraLight", 58, 3, white), left + 20, baseline + 56,
            AlignLeft);
   return finishOverlay(context, credit.path, layer, 7, softWhiteGlow);
 }
@@ -129,10 +119,10 @@ int sectionPicture(AssetContext& context, const Section& section) {
   Canvas layer(pictureWidth, pictureHeight);
   const double left = 84, baseline = 618;
   fillRect(layer, left, baseline - 78, 5, 104, amber);
-  drawText(layer, section.number, style("DejaVu Sans", "Bold", 16, 5, amber), left + 22, baseline - 58, AlignLeft);
-  drawText(layer, section.title, style("DejaVu Sans", "Condensed Bold", 52, 3, white), left + 20, baseline,
+  drawText(layer, section.number, textStyle("DejaVu Sans", "Bold", 16, 5, amber), left + 22, baseline - 58, AlignLeft);
+  drawText(layer, section.title, textStyle("DejaVu Sans", "Condensed Bold", 52, 3, white), left + 20, baseline,
            AlignLeft);
-  drawText(layer, section.deck, style("DejaVu Sans", "", 20, 1, {0.86, 0.86, 0.86, 1.0}), left + 22, baseline + 34,
+  drawText(layer, section.deck, textStyle("DejaVu Sans", "", 20, 1, {0.86, 0.86, 0.86, 1.0}), left + 22, baseline + 34,
            AlignLeft);
   return finishOverlay(context, section.path, layer, 6, {0.0, 0.0, 0.0, 1.4});
 }
@@ -152,19 +142,19 @@ int closingPicture(AssetContext& context) {
   cairo_pattern_destroy(light);
 
   Canvas layer(pictureWidth, pictureHeight);
-  TextStyle quib = style("DejaVu Sans", "Condensed Bold", 136, 5, white);
-  TextStyle issue = style("DejaVu Sans", "Condensed Bold", 136, 5, amber);
+  TextStyle quib = textStyle("DejaVu Sans", "Condensed Bold", 136, 5, white);
+  TextStyle issue = textStyle("DejaVu Sans", "Condensed Bold", 136, 5, amber);
   double w1 = measureText(layer, "QUIB", quib), w2 = measureText(layer, "#35", issue);
   double gap = 28, x = (pictureWidth - (w1 + gap + w2)) / 2;
   drawText(layer, "QUIB", quib, x, 318, AlignLeft);
   drawText(layer, "#35", issue, x + w1 + gap, 318, AlignLeft);
-  drawText(layer, "V E R I V U R I D", style("DejaVu Sans", "ExtraLight", 46, 9, white), 640, 398, AlignCentre);
+  drawText(layer, "V E R I V U R I D", textStyle("DejaVu Sans", "ExtraLight", 46, 9, white), 640, 398, AlignCentre);
   fillRect(layer, 440, 430, 400, 2, amber);
-  TextStyle small = style("DejaVu Sans", "", 19, 2, {0.85, 0.85, 0.85, 1.0});
+  TextStyle small = textStyle("DejaVu Sans", "", 19, 2, {0.85, 0.85, 0.85, 1.0});
   drawText(layer, "code Orvinde  \u00b7  music Kestrum  \u00b7  graphics Drusko  \u00b7  words Tinwe", small, 640, 478,
            AlignCentre);
-  drawText(layer, "thank you for watching", style("Liberation Serif", "Italic", 30, 1, white), 640, 560, AlignCentre);
-  drawText(layer, "VOP & QUIB  \u00b7  MMVIII", style("DejaVu Sans", "Bold", 15, 6, amber), 640, 640, AlignCentre);
+  drawText(layer, "thank you for watching", textStyle("Liberation Serif", "Italic", 30, 1, white), 640, 560, AlignCentre);
+  drawText(layer, "VOP & QUIB  \u00b7  MMVIII", textStyle("DejaVu Sans", "Bold", 15, 6, amber), 640, 640, AlignCentre);
   composeWithGlow(picture, layer, 10, {1.0, 0.85, 0.5, 0.7});
 
   std::vector<unsigned char> jpeg;

@@ -23,6 +23,16 @@ bool Canvas::ok() const {
   return surface && cr && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }
 
+TextStyle textStyle(const char* family, const char* weight, double pixelSize, double letterSpacing, Colour colour) {
+  TextStyle style;
+  style.family = family;
+  style.weight = weight;
+  style.pixelSize = pixelSize;
+  style.letterSpacing = letterSpacing;
+  style.colour = colour;
+  return style;
+}
+
 static PangoLayout* makeLayout(Canvas& canvas, const std::string& text, const TextStyle& style) {
   PangoLayout* layout = pango_cairo_create_layout(canvas.cr);
   std::string description = std::string(style.family) + " " + style.weight;

@@ -42,6 +42,8 @@ struct TextStyle {
   Colour colour = white;
 };
 
+TextStyle textStyle(const char* family, const char* weight, double pixelSize, double letterSpacing, Colour colour);
+
 // Draws one line of text with its baseline at y; x is the left edge, the
 // centre or the right edge by `align`. Returns the text's width in pixels.
 double drawText(Canvas& canvas, const std::string& text, const TextStyle& style, double x, double baselineY,
