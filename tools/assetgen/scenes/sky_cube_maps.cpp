@@ -8,6 +8,7 @@
 // fractal noise over the direction, and a sprinkle of faint stars. The pairs
 // "sky_dim"/"sky" and "orange_sky_dim"/"orange_sky" share their clouds and sun,
 // so what the glossy and glass objects reflect lines up with the backdrop.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -77,7 +78,23 @@ float starLight(Vec3 d, float scale) {
   return light;
 }
 
-Vec3 skyColour(const SkyLook& look, Vec3 d) {
+// The cloud's two noise fields at a direction: its density before shaping and
+// the shade inside it. They are the costly part of a texel, so faces compute
+// them on a grid of half the resolution whose outer points lie exactly on the
+// face's edges (where the neighbouring face computes the same directions) and
+// interpolate between them: the clouds are soft at that scale anyway.
+struct CloudNoise {
+  float density, shade;
+};
+
+CloudNoise cloudNoise(const SkyLook& look, Vec3 d) {
+  Vec3 p = d * look.cloudScale + Vec3{look.cloudSeed, -look.cloudSeed * 0.7f, look.cloudSeed * 0.3f};
+  Vec3 warp = {fractalNoise(p + Vec3{3.1f, 0.0f, 0.0f}, 3, 0.5f), fractalNoise(p + Vec3{0.0f, 7.7f, 0.0f}, 3, 0.5f),
+               fractalNoise(p + Vec3{0.0f, 0.0f, 11.3f}, 3, 0.5f)};
+  return {fractalNoise(p + warp * 1.4f, 6, 0.55f), fractalNoise(p * 2.3f + warp, 3, 0.5f)};
+}
+
+Vec3 skyColour(const SkyLook& look, Vec3 d, CloudNoise noise) {
   float y = d.y;
   Vec3 colour = y >= 0 ? mix(look.horizon, look.zenith, std::pow(y, look.zenithCurve))
                        : mix(look.horizon, look.nadir, std::pow(-y, 0.6f));
@@ -94,13 +111,10 @@ Vec3 skyColour(const SkyLook& look, Vec3 d) {
   }
 
   if (look.cloudAmount > 0) {
-    Vec3 p = d * look.cloudScale + Vec3{look.cloudSeed, -look.cloudSeed * 0.7f, look.cloudSeed * 0.3f};
-    Vec3 warp = {fractalNoise(p + Vec3{3.1f, 0.0f, 0.0f}, 3, 0.5f), fractalNoise(p + Vec3{0.0f, 7.7f, 0.0f}, 3, 0.5f),
-                 fractalNoise(p + Vec3{0.0f, 0.0f, 11.3f}, 3, 0.5f)};
-    float n = fractalNoise(p + warp * 1.4f, 6, 0.55f);
-    float density = smoothstep(1.0f - 2.0f * look.cloudCover, 1.0f, n) * smoothstep(look.cloudFloor - 0.15f, look.cloudFloor + 0.1f, y);
-    // The lit side faces the sun; a second noise varies the shade inside the cloud.
-    float shade = clamp01(0.5f + 0.5f * fractalNoise(p * 2.3f + warp, 3, 0.5f) + 0.35f * (cosine - 0.2f));
+    float density = smoothstep(1.0f - 2.0f * look.cloudCover, 1.0f, noise.density) *
+                    smoothstep(look.cloudFloor - 0.15f, look.cloudFloor + 0.1f, y);
+    // The lit side faces the sun; the second field varies the shade inside the cloud.
+    float shade = clamp01(0.5f + 0.5f * noise.shade + 0.35f * (cosine - 0.2f));
     Vec3 cloud = mix(look.cloudShadow, look.cloudLight, shade);
     colour = mix(colour, colour * 0.6f + cloud, clamp01(density * look.cloudAmount));
   }
@@ -112,16 +126,39 @@ Vec3 skyColour(const SkyLook& look, Vec3 d) {
   return colour * look.exposure;
 }
 
+Vec3 faceDirection(int face, float s, float t) {
+  float direction[3];
+  cubeFaceDirection(face, s, t, direction);
+  return normalised({direction[0], direction[1], direction[2]});
+}
+
 void paintFace(const SkyLook& look, int face, std::vector<unsigned char>* pixels) {
-  const unsigned size = look.faceSize;
+  const unsigned size = look.faceSize, grid = size / 2;
+  std::vector<CloudNoise> noise((size_t)(grid + 1) * (grid + 1), CloudNoise{0, 0});
+  if (look.cloudAmount > 0)
+    for (unsigned gy = 0; gy <= grid; ++gy)
+      for (unsigned gx = 0; gx <= grid; ++gx)
+        noise[(size_t)gy * (grid + 1) + gx] = cloudNoise(look, faceDirection(face, (float)gx / grid, (float)gy / grid));
+
   pixels->resize((size_t)size * size * 4);
   for (unsigned row = 0; row < size; ++row)
     for (unsigned column = 0; column < size; ++column) {
-      float direction[3];
-      cubeFaceDirection(face, (column + 0.5f) / size, (row + 0.5f) / size, direction);
-      Vec3 c = skyColour(look, normalised({direction[0], direction[1], direction[2]}));
-      // A little dither keeps the dark gradients from banding on 8 bits.
-      float dither = cellRandom((int)column, (int)row, face, 9) - cellRandom((int)column, (int)row, face, 10);
+      float s = (column + 0.5f) / size, t = (row + 0.5f) / size;
+      float gx = s * grid, gy = t * grid;
+      unsigned x0 = std::min((unsigned)gx, grid - 1), y0 = std::min((unsigned)gy, grid - 1);
+      float fx = gx - x0, fy = gy - y0;
+      const CloudNoise* corner = &noise[(size_t)y0 * (grid + 1) + x0];
+      CloudNoise n;
+      n.density = (corner[0].density * (1 - fx) + corner[1].density * fx) * (1 - fy) +
+                  (corner[grid + 1].density * (1 - fx) + corner[grid + 2].density * fx) * fy;
+      n.shade = (corner[0].shade * (1 - fx) + corner[1].shade * fx) * (1 - fy) +
+                (corner[grid + 1].shade * (1 - fx) + corner[grid + 2].shade * fx) * fy;
+      Vec3 c = skyColour(look, faceDirection(face, s, t), n);
+      // An ordered dither of half a step keeps the dark gradients from banding
+      // on 8 bits; unlike random dither its pattern repeats, so the archive
+      // still packs it well.
+      static const float bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+      float dither = (bayer[row & 3][column & 3] + 0.5f) / 16.0f - 0.5f;
       unsigned char* texel = &(*pixels)[((size_t)row * size + column) * 4];
       texel[0] = (unsigned char)std::lround(clamp01(shoulder(c.z) + dither / 255.0f) * 255.0f);
       texel[1] = (unsigned char)std::lround(clamp01(shoulder(c.y) + dither / 255.0f) * 255.0f);
