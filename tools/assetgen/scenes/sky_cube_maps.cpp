@@ -33,12 +33,18 @@ struct SkyLook {
   Vec3 haloColour;
   float haloPower;    // exponent of the halo's falloff
   Vec3 cloudShadow, cloudLight;
+  Vec3 cloudAccent;   // a second light colour that large patches of the cloud take on
   float cloudAmount;  // 0 none
   float cloudScale;   // lattice cells across a unit direction
   float cloudCover;   // 0..1, how much of the sky the cloud fills
   float cloudFloor;   // clouds fade out below this y
+  float cloudFlatten; // > 1 squeezes the clouds into layers along the horizon
+  float cloudWarp;    // how far the noise bends the clouds into wisps
   float cloudSeed;
+  Vec3 bandAxis;      // the nebula gathers in a band around this axis (a milky way), strength 0 for none
+  float bandWidth, bandStrength;
   float starAmount;   // peak brightness of the brightest stars, 0 none
+  float starChance;   // of a lattice cell holding a star
   float starsBelow;   // stars fade out below this y
   float exposure;
 };
@@ -59,7 +65,7 @@ float smoothstep(float edge0, float edge1, float x) {
 
 // Stars: at most one per lattice cell of a shell around the origin, at a
 // random place in the cell, drawn as a small round spot at its direction.
-float starLight(Vec3 d, float scale) {
+float starLight(Vec3 d, float scale, float chance) {
   Vec3 p = d * scale;
   int cx = (int)std::floor(p.x), cy = (int)std::floor(p.y), cz = (int)std::floor(p.z);
   const float radius = 0.16f;  // spot size in cell units
@@ -67,12 +73,13 @@ float starLight(Vec3 d, float scale) {
   for (int z = cz - 1; z <= cz + 1; ++z)
     for (int y = cy - 1; y <= cy + 1; ++y)
       for (int x = cx - 1; x <= cx + 1; ++x) {
-        if (cellRandom(x, y, z, 1) > 0.10f) continue;
+        if (cellRandom(x, y, z, 1) > chance) continue;
         Vec3 star = {x + cellRandom(x, y, z, 2), y + cellRandom(x, y, z, 3), z + cellRandom(x, y, z, 4)};
         Vec3 offset = p - normalised(star) * scale;
         float distance2 = dot(offset, offset) / (radius * radius);
         if (distance2 > 9) continue;
-        float brightness = std::pow(cellRandom(x, y, z, 5), 6.0f);
+        // Most stars are barely there; a few stand out.
+        float brightness = std::pow(cellRandom(x, y, z, 5), 7.0f);
         light += brightness * std::exp(-distance2);
       }
   return light;
@@ -84,14 +91,16 @@ float starLight(Vec3 d, float scale) {
 // face's edges (where the neighbouring face computes the same directions) and
 // interpolate between them: the clouds are soft at that scale anyway.
 struct CloudNoise {
-  float density, shade;
+  float density, shade, hue;
 };
 
 CloudNoise cloudNoise(const SkyLook& look, Vec3 d) {
-  Vec3 p = d * look.cloudScale + Vec3{look.cloudSeed, -look.cloudSeed * 0.7f, look.cloudSeed * 0.3f};
+  Vec3 p = Vec3{d.x, d.y * look.cloudFlatten, d.z} * look.cloudScale +
+           Vec3{look.cloudSeed, -look.cloudSeed * 0.7f, look.cloudSeed * 0.3f};
   Vec3 warp = {fractalNoise(p + Vec3{3.1f, 0.0f, 0.0f}, 3, 0.5f), fractalNoise(p + Vec3{0.0f, 7.7f, 0.0f}, 3, 0.5f),
                fractalNoise(p + Vec3{0.0f, 0.0f, 11.3f}, 3, 0.5f)};
-  return {fractalNoise(p + warp * 1.4f, 6, 0.55f), fractalNoise(p * 2.3f + warp, 3, 0.5f)};
+  return {fractalNoise(p + warp * look.cloudWarp, 6, 0.55f), fractalNoise(p * 2.3f + warp, 3, 0.5f),
+          gradientNoise(d * 1.3f + Vec3{look.cloudSeed, 2.0f, -look.cloudSeed})};
 }
 
 Vec3 skyColour(const SkyLook& look, Vec3 d, CloudNoise noise) {
@@ -113,14 +122,19 @@ Vec3 skyColour(const SkyLook& look, Vec3 d, CloudNoise noise) {
   if (look.cloudAmount > 0) {
     float density = smoothstep(1.0f - 2.0f * look.cloudCover, 1.0f, noise.density) *
                     smoothstep(look.cloudFloor - 0.15f, look.cloudFloor + 0.1f, y);
+    if (look.bandStrength > 0) {
+      float offBand = dot(d, normalised(look.bandAxis)) / look.bandWidth;
+      density *= 1.0f - look.bandStrength + look.bandStrength * std::exp(-offBand * offBand);
+    }
     // The lit side faces the sun; the second field varies the shade inside the cloud.
     float shade = clamp01(0.5f + 0.5f * noise.shade + 0.35f * (cosine - 0.2f));
-    Vec3 cloud = mix(look.cloudShadow, look.cloudLight, shade);
+    Vec3 light = mix(look.cloudLight, look.cloudAccent, smoothstep(-0.25f, 0.35f, noise.hue));
+    Vec3 cloud = mix(look.cloudShadow, light, shade);
     colour = mix(colour, colour * 0.6f + cloud, clamp01(density * look.cloudAmount));
   }
 
   if (look.starAmount > 0) {
-    float stars = starLight(d, look.faceSize * 0.12f) * look.starAmount * smoothstep(look.starsBelow, look.starsBelow + 0.2f, y);
+    float stars = starLight(d, look.faceSize * 0.12f, look.starChance) * look.starAmount * smoothstep(look.starsBelow, look.starsBelow + 0.2f, y);
     colour = colour + Vec3{0.85f, 0.9f, 1.0f} * stars;
   }
   return colour * look.exposure;
@@ -134,7 +148,7 @@ Vec3 faceDirection(int face, float s, float t) {
 
 void paintFace(const SkyLook& look, int face, std::vector<unsigned char>* pixels) {
   const unsigned size = look.faceSize, grid = size / 2;
-  std::vector<CloudNoise> noise((size_t)(grid + 1) * (grid + 1), CloudNoise{0, 0});
+  std::vector<CloudNoise> noise((size_t)(grid + 1) * (grid + 1), CloudNoise{0, 0, 0});
   if (look.cloudAmount > 0)
     for (unsigned gy = 0; gy <= grid; ++gy)
       for (unsigned gx = 0; gx <= grid; ++gx)
@@ -153,6 +167,8 @@ void paintFace(const SkyLook& look, int face, std::vector<unsigned char>* pixels
                   (corner[grid + 1].density * (1 - fx) + corner[grid + 2].density * fx) * fy;
       n.shade = (corner[0].shade * (1 - fx) + corner[1].shade * fx) * (1 - fy) +
                 (corner[grid + 1].shade * (1 - fx) + corner[grid + 2].shade * fx) * fy;
+      n.hue = (corner[0].hue * (1 - fx) + corner[1].hue * fx) * (1 - fy) +
+              (corner[grid + 1].hue * (1 - fx) + corner[grid + 2].hue * fx) * fy;
       Vec3 c = skyColour(look, faceDirection(face, s, t), n);
       // An ordered dither of half a step keeps the dark gradients from banding
       // on 8 bits; unlike random dither its pattern repeats, so the archive
@@ -181,9 +197,9 @@ SkyLook greenNebula() {
   SkyLook look = {};
   look.path = "textures/green_dim.dds";
   look.faceSize = 512;
-  look.zenith = {0.008f, 0.026f, 0.020f};
-  look.horizon = {0.018f, 0.050f, 0.034f};
-  look.nadir = {0.004f, 0.014f, 0.010f};
+  look.zenith = {0.012f, 0.040f, 0.030f};
+  look.horizon = {0.022f, 0.064f, 0.044f};
+  look.nadir = {0.008f, 0.026f, 0.020f};
   look.zenithCurve = 0.7f;
   look.glow = {0.010f, 0.030f, 0.018f};
   look.glowWidth = 0.3f;
@@ -191,14 +207,21 @@ SkyLook greenNebula() {
   look.haloColour = {0.03f, 0.10f, 0.06f};
   look.haloPower = 6;
   look.sunSize = 4000;
-  look.cloudShadow = {0.02f, 0.08f, 0.05f};
-  look.cloudLight = {0.12f, 0.36f, 0.20f};
-  look.cloudAmount = 0.9f;
-  look.cloudScale = 1.8f;
-  look.cloudCover = 0.55f;
+  look.cloudShadow = {0.01f, 0.05f, 0.03f};
+  look.cloudLight = {0.18f, 0.52f, 0.26f};
+  look.cloudAccent = {0.06f, 0.36f, 0.36f};
+  look.cloudAmount = 1.0f;
+  look.cloudScale = 1.6f;
+  look.cloudCover = 0.7f;
   look.cloudFloor = -1.5f;
+  look.cloudFlatten = 1.0f;
+  look.cloudWarp = 1.4f;
   look.cloudSeed = 4.0f;
-  look.starAmount = 0.9f;
+  look.bandAxis = {0.3f, 0.85f, -0.4f};
+  look.bandWidth = 0.45f;
+  look.bandStrength = 0.5f;
+  look.starAmount = 1.0f;
+  look.starChance = 0.05f;
   look.starsBelow = -1.5f;
   look.exposure = 1.0f;
   return look;
@@ -221,12 +244,16 @@ SkyLook blueSky(bool dim) {
   look.haloPower = 24;
   look.cloudShadow = dim ? Vec3{0.03f, 0.05f, 0.11f} : Vec3{0.38f, 0.46f, 0.62f};
   look.cloudLight = dim ? Vec3{0.16f, 0.24f, 0.42f} : Vec3{0.95f, 0.96f, 1.0f};
+  look.cloudAccent = dim ? Vec3{0.20f, 0.22f, 0.40f} : Vec3{1.0f, 0.95f, 0.88f};
   look.cloudAmount = dim ? 0.8f : 0.85f;
-  look.cloudScale = 2.2f;
+  look.cloudScale = 1.6f;
   look.cloudCover = 0.5f;
   look.cloudFloor = 0.0f;
+  look.cloudFlatten = 2.5f;
+  look.cloudWarp = 0.6f;
   look.cloudSeed = 21.0f;
   look.starAmount = dim ? 0.7f : 0.0f;
+  look.starChance = 0.05f;
   look.starsBelow = 0.05f;
   look.exposure = 1.0f;
   return look;
@@ -250,12 +277,16 @@ SkyLook sunsetSky(bool dim) {
   look.haloPower = 14;
   look.cloudShadow = {0.10f, 0.03f, 0.05f};
   look.cloudLight = {0.95f, 0.45f, 0.14f};
-  look.cloudAmount = 0.85f;
-  look.cloudScale = 2.0f;
-  look.cloudCover = 0.45f;
+  look.cloudAccent = {0.75f, 0.22f, 0.20f};
+  look.cloudAmount = 0.9f;
+  look.cloudScale = 1.6f;
+  look.cloudCover = 0.55f;
   look.cloudFloor = 0.02f;
+  look.cloudFlatten = 3.0f;
+  look.cloudWarp = 0.7f;
   look.cloudSeed = 37.0f;
   look.starAmount = dim ? 0.0f : 0.5f;
+  look.starChance = 0.05f;
   look.starsBelow = 0.45f;
   look.exposure = dim ? 0.45f : 1.0f;
   return look;
