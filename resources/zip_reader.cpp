@@ -6,6 +6,10 @@
 // [SECTION] lookup: the central directory walk
 // [SECTION] extraction: stored, deflated and traditionally encrypted items
 //
+// Every extracted item is checked against the CRC-32 its directory record
+// stores: damage inside a stored item, or deflate data altered in a way that
+// still inflates, would otherwise reach the loaders as good data.
+//
 // The handle owns the FILE and, while an item is being extracted, a 16 KiB
 // input buffer and the inflater. Sizes and offsets from the file are never
 // trusted: every read is bounded by the archive's length, and a directory
@@ -64,6 +68,7 @@ struct ArchiveHandle {
   z_stream inflater;
   bool inflaterReady = false;
   bool streamEnded = false;
+  uint32_t outputCrc = 0;  // CRC-32 of the bytes written so far
   uint32_t keys[3] = {0, 0, 0};  // traditional PKWARE decryption keys
   bool encrypted = false;
 };
@@ -329,6 +334,7 @@ static int prepareItem(ArchiveHandle* h) {
   }
   h->remainingInput = h->compressedSize;
   h->remainingOutput = h->uncompressedSize;
+  h->outputCrc = (uint32_t)crc32(0L, Z_NULL, 0);
 
   unsigned char extraLength[2];
   int64_t localHeader = h->prefix + (int64_t)h->localHeaderOffset;
@@ -392,6 +398,7 @@ int extractItem(ArchiveHandle* h, void* destination, uint32_t length) {
       uint32_t available = h->inputAvailable - h->inputPosition;
       uint32_t count = want < available ? want : available;
       std::memcpy(out, h->input + h->inputPosition, count);
+      h->outputCrc = (uint32_t)crc32(h->outputCrc, out, count);
       h->inputPosition += count;
       out += count;
       room -= count;
@@ -403,6 +410,7 @@ int extractItem(ArchiveHandle* h, void* destination, uint32_t length) {
       h->inflater.avail_out = want;
       int z = inflate(&h->inflater, Z_NO_FLUSH);
       uint32_t produced = want - h->inflater.avail_out;
+      h->outputCrc = (uint32_t)crc32(h->outputCrc, out, produced);
       h->inputPosition = h->inputAvailable - h->inflater.avail_in;
       out += produced;
       room -= produced;
@@ -420,6 +428,7 @@ int extractItem(ArchiveHandle* h, void* destination, uint32_t length) {
     // stays prepared so that a further call can continue it.
     return h->lastError = ArchiveMoreData;
   }
+  if (result == ArchiveOk && h->outputCrc != h->crc) result = ArchiveDamaged;
   dropCurrentItem(h);
   return h->lastError = result;
 }

@@ -5,7 +5,9 @@
 // extractItem decompresses it into the caller's buffer, in one call or, when the
 // buffer is short (code 5), in several. Every offset read from the file is
 // checked against the file before it is used: a damaged archive ends in a
-// result code, never in a read outside the file or the caller's buffer.
+// result code, never in a read outside the file or the caller's buffer. An
+// extracted item whose bytes do not match the CRC-32 of its directory record
+// is damaged too (code 6), however cleanly it decompressed.
 #pragma once
 #include <cstdint>
 

@@ -73,6 +73,33 @@ TEST_F(LoaderFixture, SizesExtractsAndLogsEachLookup) {
             "\nfile: textures/ size: 0\n");
 }
 
+// A single flipped bit inside a stored item: the data still have the right
+// size and no structure breaks, only the CRC-32 tells.
+TEST_F(LoaderFixture, AFlippedByteInAStoredItemIsReportedAsDamage) {
+  Bytes picture(3000);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = (unsigned char)(i * 7);
+  Bytes good = textBytes("kept intact");
+  Bytes zip = buildZip({storedEntry("textures/stored.raw", picture), storedEntry("objects/good.txt", good)});
+  const size_t dataStart = 30 + std::string("textures/stored.raw").size();
+  zip[dataStart + 1234] ^= 0x04;
+  open(zip);
+  ASSERT_TRUE(archiveLoader->opened);
+
+  ASSERT_EQ(archiveLoader->fileSize("textures/stored.raw"), picture.size());
+  std::vector<char> buffer(picture.size());
+  char* data = buffer.data();
+  EXPECT_EQ(archiveLoader->extractFile("textures/stored.raw", &data), 1);
+  ASSERT_EQ(capturedMessages().size(), 1u);
+  EXPECT_EQ(capturedMessages()[0].text, "textures/stored.raw");
+  EXPECT_EQ(capturedMessages()[0].caption, "decompressing file error");
+  EXPECT_EQ(capturedMessages()[0].icon, MessageIconError);
+
+  std::vector<char> other(good.size());
+  char* otherData = other.data();
+  EXPECT_EQ(archiveLoader->extractFile("objects/good.txt", &otherData), 0);
+  EXPECT_EQ(std::string(other.begin(), other.end()), "kept intact");
+}
+
 TEST_F(LoaderFixture, AMissingOrDamagedArchiveIsReportedOnce) {
   struct Case {
     const char* what;

@@ -197,6 +197,20 @@ TEST(ArchiveExtract, AShortDestinationContinuesOnTheNextCall) {
   EXPECT_EQ(extractItem(archive.handle, out.data(), 10), ArchiveBadArgument);
 }
 
+TEST(ArchiveExtract, DamageInTheLastPartOfASplitExtractionIsFoundAtTheEnd) {
+  Bytes content = patternBytes(50000, 7);
+  ZipEntry entry = storedEntry("split.bin", content);
+  entry.data[45000] ^= 0x01;
+  OpenedArchive archive(buildZip({entry}));
+  ArchiveItem item;
+  ASSERT_EQ(archive.find("split.bin", &item), ArchiveOk);
+  Bytes out(content.size());
+  EXPECT_EQ(extractItem(archive.handle, out.data(), 20000), ArchiveMoreData);
+  EXPECT_EQ(extractItem(archive.handle, out.data() + 20000, 30000), ArchiveDamaged);
+  // The damaged item is finished too, and the archive reads on.
+  EXPECT_EQ(extractItem(archive.handle, out.data(), 10), ArchiveBadArgument);
+}
+
 TEST(ArchiveExtract, DamageEndsInItsResultCode) {
   Bytes content = patternBytes(40000, 5);
   struct Case {
@@ -219,6 +233,10 @@ TEST(ArchiveExtract, DamageEndsInItsResultCode) {
   lyingStoredSize.uncompressedSize = 0xFFFFFFF0u;
   ZipEntry impossibleRatio = deflatedEntry("x", Bytes(10, 'a'));
   impossibleRatio.uncompressedSize = 0x7FFFFFFFu;
+  ZipEntry flippedStored = storedEntry("x", content);
+  flippedStored.data[20000] ^= 0x10;  // damage a loader would take for data
+  ZipEntry wrongCrc = deflatedEntry("x", content);
+  wrongCrc.crc ^= 0x80000000u;  // inflates cleanly into bytes that are not the item
   ZipEntry alteredButValid = deflatedEntry("x", content);
   Case cases[] = {
       {"reserved block type", reservedBlock, ArchiveOk, ArchiveBadDeflateData},
@@ -228,6 +246,8 @@ TEST(ArchiveExtract, DamageEndsInItsResultCode) {
       {"local header past the end", pastEnd, ArchiveDamaged, -1},
       {"stored sizes that differ", lyingStoredSize, ArchiveDamaged, -1},
       {"impossible deflate ratio", impossibleRatio, ArchiveDamaged, -1},
+      {"a flipped byte in a stored item", flippedStored, ArchiveOk, ArchiveDamaged},
+      {"deflated bytes that do not match their CRC-32", wrongCrc, ArchiveOk, ArchiveDamaged},
       {"untouched", alteredButValid, ArchiveOk, ArchiveOk},
   };
   for (const Case& c : cases) {
