@@ -8,6 +8,17 @@ static void putBigEndian(Bytes& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back((unsigned char)(value >> shift));
 }
 
+// GCC 12 at -O3 inlines the vector's growth into this function and then warns
+// (-Wstringop-overflow, -Wstringop-overread) that the four type bytes are
+// copied into, and out of, a buffer of size 0: it loses track of the new
+// capacity after the push_back calls reallocate. Every insert here goes
+// through vector::insert, which grows the vector first, and the sanitizer
+// builds and Clang find nothing; the warnings are silenced for this function only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 Bytes pngChunk(const char type[4], const Bytes& data) {
   Bytes chunk;
   putBigEndian(chunk, (uint32_t)data.size());
@@ -18,6 +29,9 @@ Bytes pngChunk(const char type[4], const Bytes& data) {
   putBigEndian(chunk, (uint32_t)crc);
   return chunk;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 Bytes encodePng(unsigned width, unsigned height, int channels, const Bytes& pixels) {
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

@@ -46,6 +46,15 @@ Bytes rowsPicture(unsigned size, const std::vector<std::vector<unsigned char>>& 
 }
 
 // A BGRA cube face: top half `top`, bottom half `bottom`.
+// GCC 12 at -O3, once this is inlined into a test body, warns
+// (-Wstringop-overflow) that inserting the four bytes of a texel writes into a
+// buffer of size 0: it loses the capacity the insert has just grown. The insert
+// grows the vector before it writes, and the sanitizer builds and Clang find
+// nothing, so the warning is silenced for this function only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 Bytes halvesFace(unsigned size, Texel top, Texel bottom) {
   Bytes face;
   for (unsigned row = 0; row < size; ++row)
@@ -55,6 +64,9 @@ Bytes halvesFace(unsigned size, Texel top, Texel bottom) {
     }
   return face;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 const Texel kFaceTop[6] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255},
                            {0, 255, 255, 255}, {255, 0, 255, 255}, {255, 255, 0, 255}};
