@@ -34,7 +34,6 @@ int finishOverlay(AssetContext& context, const char* path, Canvas& layer, double
 }
 
 const Colour softWhiteGlow = {1.0, 1.0, 1.0, 0.9};
-const Colour amberGlow = {1.0, 0.78, 0.15, 1.1};
 
 int titleVopAndQuib(AssetContext& context) {
   Canvas layer(pictureWidth, pictureHeight);
