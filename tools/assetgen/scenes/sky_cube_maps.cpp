@@ -242,9 +242,9 @@ SkyLook blueSky(bool dim) {
   look.sunSize = 1800;
   look.haloColour = dim ? Vec3{0.06f, 0.09f, 0.16f} : Vec3{0.55f, 0.50f, 0.38f};
   look.haloPower = 24;
-  look.cloudShadow = dim ? Vec3{0.03f, 0.05f, 0.11f} : Vec3{0.38f, 0.46f, 0.62f};
-  look.cloudLight = dim ? Vec3{0.16f, 0.24f, 0.42f} : Vec3{0.95f, 0.96f, 1.0f};
-  look.cloudAccent = dim ? Vec3{0.20f, 0.22f, 0.40f} : Vec3{1.0f, 0.95f, 0.88f};
+  look.cloudShadow = dim ? Vec3{0.035f, 0.06f, 0.13f} : Vec3{0.38f, 0.46f, 0.62f};
+  look.cloudLight = dim ? Vec3{0.22f, 0.32f, 0.55f} : Vec3{0.95f, 0.96f, 1.0f};
+  look.cloudAccent = dim ? Vec3{0.28f, 0.28f, 0.50f} : Vec3{1.0f, 0.95f, 0.88f};
   look.cloudAmount = dim ? 0.8f : 0.85f;
   look.cloudScale = 1.6f;
   look.cloudCover = 0.5f;
