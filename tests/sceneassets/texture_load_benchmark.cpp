@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kPaths[] = {"textures/green_dim.dds", "textures/sky_dim.dds",      "textures/orange_sky.dds",
+const char* const kPaths[] = {"textures/green_dim.dds", "textures/sky_dim.dds",        "textures/orange_sky.dds",
                               "textures/sky.dds",       "textures/orange_sky_dim.dds", "textures/font.png",
                               "textures/text_01.png"};
 

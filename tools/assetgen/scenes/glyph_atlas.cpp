@@ -11,6 +11,8 @@
 // ink, so every glyph spins about its middle and the mipmaps of one cell never
 // reach the next. Every texel is white; only alpha carries the glyph, so
 // filtering never darkens the edges.
+#include "tools/assetgen/scenes/glyph_atlas.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -19,22 +21,21 @@
 #include <string>
 
 #include "tools/assetgen/asset_registry.h"
-#include "tools/assetgen/scenes/glyph_atlas.h"
 #include "tools/assetgen/scenes/straight_png.h"
 
 const char* const kAtlasGlyphs[kAtlasCells] = {
     // The mark, then the other capitals.
-    "Q", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z",
+    "Q", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "R", "S", "T", "U", "V", "W",
+    "X", "Y", "Z",
     // Digits.
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
     // Small letters.
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
-    "w", "x", "y", "z",
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w",
+    "x", "y", "z",
     // Signs with enough ink to read as a letter of the cloud.
-    "!", "?", "#", "$", "%", "&", "*", "+", "=", "/", "\\", "@", "(", ")", "[", "]", "{", "}", "<", ">", ":", ";",
-    "~", "^", "|", "\u00d7", "\u00f7", "\u00a7", "\u00a9", "\u00b0", "\u266a", "\u2605", "\u03c0", "\u03a9",
-    "\u03a3", "\u221e", "\u00b6", "\u00b5"};
+    "!", "?", "#", "$", "%", "&", "*", "+", "=", "/", "\\", "@", "(", ")", "[", "]", "{", "}", "<", ">", ":", ";", "~",
+    "^", "|", "\u00d7", "\u00f7", "\u00a7", "\u00a9", "\u00b0", "\u266a", "\u2605", "\u03c0", "\u03a9", "\u03a3",
+    "\u221e", "\u00b6", "\u00b5"};
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The glyph atlas's layout, shared by its generator and its tests.
 #pragma once
 
-const int kAtlasSize = 1024;    // pixels, square
-const int kAtlasColumns = 10;   // and as many rows
+const int kAtlasSize = 1024;   // pixels, square
+const int kAtlasColumns = 10;  // and as many rows
 const int kAtlasCells = 100;
 // Ink stays this many pixels inside every cell edge: at the glyph cloud's
 // usual size the driver samples mip level 1 to 2, whose texels reach 4 pixels.

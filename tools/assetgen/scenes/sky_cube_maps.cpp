@@ -28,24 +28,24 @@ struct SkyLook {
   Vec3 glow;          // along the horizon, strongest towards the sun
   float glowWidth;    // in units of the direction's y
   Vec3 sunDirection;
-  Vec3 sunColour;     // disc
-  float sunSize;      // exponent of the disc's falloff (larger is smaller)
+  Vec3 sunColour;  // disc
+  float sunSize;   // exponent of the disc's falloff (larger is smaller)
   Vec3 haloColour;
-  float haloPower;    // exponent of the halo's falloff
+  float haloPower;  // exponent of the halo's falloff
   Vec3 cloudShadow, cloudLight;
-  Vec3 cloudAccent;   // a second light colour that large patches of the cloud take on
-  float cloudAmount;  // 0 none
-  float cloudScale;   // lattice cells across a unit direction
-  float cloudCover;   // 0..1, how much of the sky the cloud fills
-  float cloudFloor;   // clouds fade out below this y
-  float cloudFlatten; // > 1 squeezes the clouds into layers along the horizon
-  float cloudWarp;    // how far the noise bends the clouds into wisps
+  Vec3 cloudAccent;    // a second light colour that large patches of the cloud take on
+  float cloudAmount;   // 0 none
+  float cloudScale;    // lattice cells across a unit direction
+  float cloudCover;    // 0..1, how much of the sky the cloud fills
+  float cloudFloor;    // clouds fade out below this y
+  float cloudFlatten;  // > 1 squeezes the clouds into layers along the horizon
+  float cloudWarp;     // how far the noise bends the clouds into wisps
   float cloudSeed;
-  Vec3 bandAxis;      // the nebula gathers in a band around this axis (a milky way), strength 0 for none
+  Vec3 bandAxis;  // the nebula gathers in a band around this axis (a milky way), strength 0 for none
   float bandWidth, bandStrength;
-  float starAmount;   // peak brightness of the brightest stars, 0 none
-  float starChance;   // of a lattice cell holding a star
-  float starsBelow;   // stars fade out below this y
+  float starAmount;  // peak brightness of the brightest stars, 0 none
+  float starChance;  // of a lattice cell holding a star
+  float starsBelow;  // stars fade out below this y
   float exposure;
 };
 
@@ -134,7 +134,8 @@ Vec3 skyColour(const SkyLook& look, Vec3 d, CloudNoise noise) {
   }
 
   if (look.starAmount > 0) {
-    float stars = starLight(d, look.faceSize * 0.12f, look.starChance) * look.starAmount * smoothstep(look.starsBelow, look.starsBelow + 0.2f, y);
+    float stars = starLight(d, look.faceSize * 0.12f, look.starChance) * look.starAmount *
+                  smoothstep(look.starsBelow, look.starsBelow + 0.2f, y);
     colour = colour + Vec3{0.85f, 0.9f, 1.0f} * stars;
   }
   return colour * look.exposure;
