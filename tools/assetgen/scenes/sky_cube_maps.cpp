@@ -106,11 +106,13 @@ CloudNoise cloudNoise(const SkyLook& look, Vec3 d) {
 Vec3 skyColour(const SkyLook& look, Vec3 d, CloudNoise noise) {
   float y = d.y;
   Vec3 colour = y >= 0 ? mix(look.horizon, look.zenith, std::pow(y, look.zenithCurve))
-                       : mix(look.horizon, look.nadir, std::pow(-y, 0.6f));
+                       : mix(look.horizon, look.nadir, std::pow(-y, 0.4f));
 
   Vec3 sun = normalised(look.sunDirection);
   float towardsSun = 0.5f + 0.5f * dot(d, sun);
-  float glow = std::exp(-std::fabs(y) / look.glowWidth) * (0.35f + 0.65f * towardsSun * towardsSun);
+  // Below the horizon the glow is narrower and fainter: the ground stays dark.
+  float glow = y >= 0 ? std::exp(-y / look.glowWidth) : 0.6f * std::exp(y / (0.6f * look.glowWidth));
+  glow *= 0.35f + 0.65f * towardsSun * towardsSun;
   colour = colour + look.glow * glow;
 
   float cosine = dot(d, sun);
@@ -270,8 +272,9 @@ SkyLook sunsetSky(bool dim) {
   look.zenithCurve = 0.35f;
   look.glow = {0.85f, 0.38f, 0.08f};
   look.glowWidth = 0.09f;
-  // Low in the +z direction: behind the logo as the final camera sees it.
-  look.sunDirection = {0.0f, 0.10f, 1.0f};
+  // Low over the horizon in the +z direction, a little to the right of the
+  // logo as the end logo's final camera at (0, 2, -15) sees it.
+  look.sunDirection = {0.5f, 0.10f, 1.0f};
   look.sunColour = {2.2f, 1.6f, 0.8f};
   look.sunSize = 2500;
   look.haloColour = {0.9f, 0.42f, 0.10f};
