@@ -1,0 +1,122 @@
+// The intro. Its init is the generator's first consumer after the seed, so
+// the glyph cloud is laid out the same on every run; its camera cuts draw from
+// the generator while frames render, so they depend on how many frames came
+// before (the offline renderer draws every frame of a range for that reason).
+//
+// Every spiral segment sets up and applies the ribbon pass on its own and
+// resets it after the draw; the effect runtime makes applying the same pass
+// again cheap. The environment pass is left applied: the glyph pass that
+// follows sets every state it relies on.
+#include "effects/quib35.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+#include "demo/demo.h"
+#include "demo/effect_params.h"
+#include "effects/camera_math.h"
+#include "effects/intro_spirals.h"
+#include "effects/random_scatter.h"
+#include "effects/scene_setup.h"
+
+namespace {
+const char* const textPaths[5] = {"textures/text_01.png", "textures/text_02.png", "textures/text_03.png",
+                                  "textures/text_04.png", "textures/text_05.png"};
+}
+
+int Quib35::init() {
+  if (loadSceneShader(textPlaneEffect, "shaders/text_plane.cgfx")) return 1;
+  if (loadSceneShader(cubeEnvEffect, "shaders/cube_env.cgfx")) return 1;
+  if (loadSceneShader(particleEffect, "shaders/particle-white.cgfx")) return 1;
+  if (loadSceneMesh(ribbonMesh, "objects/quib01.mmf")) return 1;
+  if (loadSceneTexture(fontTexture, "textures/font.png")) return 1;
+  if (loadSceneTexture(environmentTexture, "textures/green_dim.dds")) return 1;
+  textTextures.resize(5);
+  for (int i = 0; i < 5; ++i)
+    if (loadSceneTexture(textTextures[i], textPaths[i])) return 1;
+  layOutGlyphs(glyphs, atlasColumns, atlasCell);
+  return 0;
+}
+
+void Quib35::render(float localTime) {
+  setUpProjection(projection);
+  setView(localTime);
+  cutCamera(localTime);
+  drawEnvironment();
+  drawGlyphCloud(localTime);
+  drawSpirals(localTime);
+}
+
+void Quib35::setView(float localTime) {
+  const float* eye = demo.camera.eyePosition;
+  float a = localTime * 0.6f;
+  lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
+}
+
+// The view of this frame is already set: a new eye shows from the next frame.
+void Quib35::cutCamera(float localTime) {
+  if (!(localTime - lastCutTime > 3.4f)) return;
+  lastCutTime = localTime;
+  ScatterPoint p = randomScatter(18, 4, 18, 4, 9, 2, 9);
+  demo.camera.eyePosition[0] = p.x;
+  demo.camera.eyePosition[1] = p.y;
+  demo.camera.eyePosition[2] = p.z;
+}
+
+void Quib35::drawEnvironment() {
+  setEffectSampler(cubeEnvEffect, "samEnv", environmentTexture.name);
+  if (applyFirstPass(cubeEnvEffect) && !demo.environmentCube.points.empty()) drawMesh(demo.environmentCube);
+}
+
+void Quib35::drawGlyphCloud(float localTime) {
+  if (!particleEffect.technique) return;
+  FxPass* pass = fxGetFirstPass(particleEffect.technique);
+  setEffectSampler(particleEffect, "sampDiff", fontTexture.name);
+  fxSetPassState(pass);
+  drawGlyphs(glyphs, atlasCell, glyphHalfSize, localTime);
+  fxResetPassState(pass);
+}
+
+void Quib35::drawSpirals(float localTime) {
+  spiralCount = introSpiralCount(localTime);
+  if (spiralCount == 0) {
+    spiralGrowth = 0.0f;
+  } else {
+    SpiralShape first = introSpiralShape(localTime, 0, maxSegments);
+    segmentCount = first.segments;
+    spiralGrowth = first.growth;
+  }
+  segmentStep = 15.707964f / (float)maxSegments;
+  const bool canDraw = textPlaneEffect.technique && ribbonMesh.vertexBuffer && textTextures.size() >= 5;
+  float frame[16];
+  for (int i = 0; i < spiralCount; ++i) {
+    if (i >= 2) {
+      SpiralShape late = introSpiralShape(localTime, i, maxSegments);
+      segmentCount = late.segments;
+      spiralGrowth = late.growth;
+    }
+    float u = (float)(i + 2) * spiralGrowth;
+    for (int s = 0; s < segmentCount && canDraw; ++s) {
+      glPushMatrix();
+      spiralSegmentFrame(u, segmentStep, localTime, frame);
+      glMultMatrixf(frame);
+      setEffectSampler(textPlaneEffect, "samColor", textTextures[i].name);
+      FxPass* pass = fxGetFirstPass(textPlaneEffect.technique);
+      fxSetPassState(pass);
+      drawMeshBuffers(ribbonMesh.indexBuffer, ribbonMesh.vertexBuffer, ribbonMesh.points.size() / 3,
+                      ribbonMesh.polygons.size());
+      fxResetPassState(pass);
+      glPopMatrix();
+      u += segmentStep;
+    }
+    // Never popped: each spiral is drawn in a frame turned from the last.
+    if (i < 2) {
+      glRotatef(120.0f, 1.0f, 1.0f, 0.0f);
+    } else {
+      glRotatef(spiralTurn[0], 1.0f, 0.0f, 0.0f);
+      glRotatef(spiralTurn[1], 0.0f, 1.0f, 0.0f);
+      glRotatef(spiralTurn[2], 0.0f, 0.0f, 1.0f);
+    }
+  }
+}

@@ -1,0 +1,28 @@
+// Tunnel (show time 77.52 to 110.7 s): a flight along the inside of a thin
+// torus whose wall is text, 100 rings of 16 ribbon copies, rolling as it goes,
+// with the headline plates floating ahead. Past show time 100 s the torus
+// opens over its last quarter; past 109 s it is gone.
+#pragma once
+#include "demo/effect.h"
+#include "resources/mesh.h"
+#include "resources/shader_effect.h"
+#include "resources/texture.h"
+
+class Tunnel : public Effect {
+ public:
+  ShaderEffect cubeEnvEffect;
+  ShaderEffect textPlaneEffect;
+  GLTexture environmentTexture;
+  GLTexture ringTexture;
+  float projection[16] = {};
+  Mesh ribbonMesh;
+  float fullTurn = 6.2831855f;
+  float arcStart = 0.0f;
+  float arcEnd = 6.2831855f;  // the only member that changes after init, and only downward
+  float arcStep = 0.06283186f;
+
+  int init() override;
+  void render(float localTime) override;
+
+  void drawTorus();
+};
