@@ -1,0 +1,158 @@
+// The intro and the tunnel drawn by the offline renderer's code from the real
+// data.zip, in a 640 x 360 window (the viewport fills it), with a flat
+// spectrum (no beat flash). The scenes' run-time state (the intro's last cut,
+// the shared eye, the torus's end) is set by each test, so the tests do not
+// depend on the frames drawn before them.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "effects/camera_math.h"
+#include "effects/quib35.h"
+#include "effects/tunnel.h"
+#include "resources/loader.h"
+#include "tools/render/offline_renderer.h"
+
+namespace {
+const int width = 640, height = 360;
+
+OfflineRenderer renderer;
+bool loaded = false;
+
+struct SceneFrames : ::testing::Test {
+  std::vector<unsigned char> rgba;
+
+  static void SetUpTestSuite() {
+    loaded = loader.open(VV_BIN_DIR "/data.zip") == 0 && renderer.open(width, height) == 0 &&
+             renderer.load(nullptr, false) == 0;
+  }
+  static void TearDownTestSuite() { renderer.close(); }
+  void SetUp() override {
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(intro() && tunnel());
+  }
+  static Quib35* intro() { return dynamic_cast<Quib35*>(demo.entries[0].scene); }
+  static Tunnel* tunnel() { return dynamic_cast<Tunnel*>(demo.entries[1].scene); }
+  static void placeEye(float x, float y, float z) {
+    demo.camera.eyePosition[0] = x;
+    demo.camera.eyePosition[1] = y;
+    demo.camera.eyePosition[2] = z;
+  }
+  // Pixel (x, y) in window coordinates, y up.
+  const unsigned char* at(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
+};
+
+// Where the centre of glyph g shows at local time t with the eye at `eye`,
+// computed on the GL matrix stack as the scene's drawing computes it; false
+// when it lies behind the eye or outside the window.
+bool glyphOnScreen(const GlyphParticle& g, const float* eye, float t, float* sx, float* sy, float* pixels) {
+  float a = t * 0.6f;
+  float turn = g.spin * t;
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
+  glRotatef(2.0f * turn, 0.0f, 1.0f, 0.0f);
+  glRotatef(turn, 0.0f, 0.0f, 1.0f);
+  glRotatef(1.5f * turn, 1.0f, 0.0f, 0.0f);
+  glTranslatef(g.x, g.y, g.z);
+  float m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  glPopMatrix();
+  float p[3];
+  for (int r = 0; r < 3; ++r) p[r] = m[r] * g.x + m[4 + r] * g.y + m[8 + r] * g.z + m[12 + r];
+  if (p[2] > -1.0f) return false;
+  float cotangent = 1.0f / std::tan(70.0f * 0.5f * 3.14159265f / 180.0f);
+  float aspect = (float)width / height;
+  float ndcX = cotangent / aspect * p[0] / -p[2], ndcY = cotangent * p[1] / -p[2];
+  *sx = (ndcX + 1.0f) * 0.5f * width;
+  *sy = (ndcY + 1.0f) * 0.5f * height;
+  *pixels = 0.2f * cotangent / -p[2] * 0.5f * height;  // half the glyph's edge on screen
+  return *sx > 10 && *sx < width - 10 && *sy > 10 && *sy < height - 10;
+}
+}  // namespace
+
+TEST_F(SceneFrames, IntroEyeStaysUntilTheFirstFramePast3Point4) {
+  intro()->lastCutTime = 0.0f;
+  placeEye(0.0f, 2.0f, 9.0f);
+  for (int n = 0; n <= 34; ++n) {
+    renderer.draw((float)(n / 10.0));
+    ASSERT_EQ(demo.camera.eyePosition[0], 0.0f) << n;
+    ASSERT_EQ(demo.camera.eyePosition[1], 2.0f) << n;
+    ASSERT_EQ(demo.camera.eyePosition[2], 9.0f) << n;
+  }
+  renderer.draw(3.45f);
+  EXPECT_EQ(intro()->lastCutTime, 3.45f);
+  const float* eye = demo.camera.eyePosition;
+  EXPECT_FALSE(eye[0] == 0.0f && eye[1] == 2.0f && eye[2] == 9.0f);
+  // The cut's box: x and z within 9, or pushed out to at most 11 times 4; y
+  // always pushed, within 8.
+  EXPECT_LE(std::fabs(eye[1]), 8.0f);
+  EXPECT_LE(std::fabs(eye[0]), 44.0f);
+  EXPECT_LE(std::fabs(eye[2]), 44.0f);
+}
+
+TEST_F(SceneFrames, IntroShowsGlyphsWhereTheyAreLaidOutOverTheGreenEnvironment) {
+  const float t = 10.0f;  // no veil, no title, no spiral yet
+  intro()->lastCutTime = t;
+  placeEye(0.0f, 2.0f, 9.0f);
+  renderer.render(t, &rgba);
+  int checked = 0, lit = 0;
+  for (const GlyphParticle& g : intro()->glyphs) {
+    float sx, sy, half;
+    if (!glyphOnScreen(g, demo.camera.eyePosition, t, &sx, &sy, &half) || half < 4.0f) continue;
+    ++checked;
+    int brightest = 0;  // of the darkest channel: white, not green
+    int r = (int)half + 1;
+    for (int y = (int)sy - r; y <= (int)sy + r; ++y)
+      for (int x = (int)sx - r; x <= (int)sx + r; ++x)
+        if (x >= 0 && x < width && y >= 0 && y < height)
+          brightest = std::max(brightest, (int)*std::min_element(at(x, y), at(x, y) + 3));
+    if (brightest > 70) ++lit;  // the green environment's weakest channel stays far below
+  }
+  ASSERT_GE(checked, 10);
+  EXPECT_GE(lit, checked * 9 / 10) << lit << " of " << checked << " near glyphs show white";
+
+  // Away from the glyphs the environment is a dim green.
+  std::vector<int> red, green, blue;
+  for (int y = 20; y < height; y += 40)
+    for (int x = 20; x < width; x += 40) {
+      red.push_back(at(x, y)[0]);
+      green.push_back(at(x, y)[1]);
+      blue.push_back(at(x, y)[2]);
+    }
+  for (std::vector<int>* channel : {&red, &green, &blue})
+    std::nth_element(channel->begin(), channel->begin() + channel->size() / 2, channel->end());
+  int r = red[red.size() / 2], g = green[green.size() / 2], b = blue[blue.size() / 2];
+  EXPECT_GT(g, r + 4);
+  EXPECT_GT(g, b + 4);
+  EXPECT_LT(g, 160) << "dim, not bright";
+}
+
+TEST_F(SceneFrames, TunnelWallCoversTheViewUntilTheTorusIsGone) {
+  Tunnel* scene = tunnel();
+  const float fullTurn = scene->fullTurn;
+  struct Case {
+    float showTime;
+    double minShare, maxShare;  // of pixels the torus changes
+  } cases[] = {{90.0f, 0.2, 1.0}, {109.5f, 0.0, 0.0}};
+  for (const Case& c : cases) {
+    scene->arcEnd = fullTurn;
+    std::vector<unsigned char> withTorus;
+    renderer.render(c.showTime, &withTorus);
+    scene->arcEnd = 0.0f;
+    renderer.render(c.showTime, &rgba);
+    scene->arcEnd = fullTurn;
+    size_t changed = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+      if (std::abs(rgba[i] - withTorus[i]) + std::abs(rgba[i + 1] - withTorus[i + 1]) +
+              std::abs(rgba[i + 2] - withTorus[i + 2]) > 24)
+        ++changed;
+    double share = (double)changed / (width * height);
+    EXPECT_GE(share, c.minShare) << c.showTime;
+    EXPECT_LE(share, c.maxShare) << c.showTime;
+  }
+}
