@@ -3,10 +3,14 @@
 // the generator while frames render, so they depend on how many frames came
 // before (the offline renderer draws every frame of a range for that reason).
 //
-// Every spiral segment sets up and applies the ribbon pass on its own and
-// resets it after the draw; the effect runtime makes applying the same pass
-// again cheap. The environment pass is left applied: the glyph pass that
-// follows sets every state it relies on.
+// Every spiral segment sets up its sampler and sets the ribbon pass before
+// its draw. Between two segments only the matrix changes, so the pass stays
+// applied from the first segment to the last and is reset once after the
+// spirals: setting a pass that is still applied only rebinds what changed
+// (the next spiral's text), and the driver does not revalidate its state
+// for every segment. The pixels are those of a reset after every segment,
+// which resetEverySegment restores for comparison. The environment pass is
+// left applied: the glyph pass that follows sets every state it relies on.
 #include "effects/quib35.h"
 
 #include <GL/glew.h>
@@ -89,6 +93,8 @@ void Quib35::drawSpirals(float localTime) {
   }
   segmentStep = 15.707964f / (float)maxSegments;
   const bool canDraw = textPlaneEffect.technique && ribbonMesh.vertexBuffer && textTextures.size() >= 5;
+  FxPass* pass = canDraw ? fxGetFirstPass(textPlaneEffect.technique) : nullptr;
+  bool applied = false;
   float frame[16];
   for (int i = 0; i < spiralCount; ++i) {
     if (i >= 2) {
@@ -97,16 +103,20 @@ void Quib35::drawSpirals(float localTime) {
       spiralGrowth = late.growth;
     }
     float u = (float)(i + 2) * spiralGrowth;
-    for (int s = 0; s < segmentCount && canDraw; ++s) {
+    for (int s = 0; s < segmentCount && pass; ++s) {
       glPushMatrix();
       spiralSegmentFrame(u, segmentStep, localTime, frame);
       glMultMatrixf(frame);
       setEffectSampler(textPlaneEffect, "samColor", textTextures[i].name);
-      FxPass* pass = fxGetFirstPass(textPlaneEffect.technique);
+      pass = fxGetFirstPass(textPlaneEffect.technique);
       fxSetPassState(pass);
       drawMeshBuffers(ribbonMesh.indexBuffer, ribbonMesh.vertexBuffer, ribbonMesh.points.size() / 3,
                       ribbonMesh.polygons.size());
-      fxResetPassState(pass);
+      if (resetEverySegment) {
+        fxResetPassState(pass);
+      } else {
+        applied = true;
+      }
       glPopMatrix();
       u += segmentStep;
     }
@@ -119,4 +129,5 @@ void Quib35::drawSpirals(float localTime) {
       glRotatef(spiralTurn[2], 0.0f, 0.0f, 1.0f);
     }
   }
+  if (applied) fxResetPassState(pass);
 }

@@ -33,6 +33,9 @@ class Quib35 : public Effect {
   int32_t maxSegments = 400;
   int32_t segmentCount = 0;
   int32_t spiralCount = 0;
+  // Reset the ribbon pass after every segment instead of once after the
+  // spirals: the same pixels, slower; kept to compare the two.
+  bool resetEverySegment = false;
 
   int init() override;
   void render(float localTime) override;

@@ -70,6 +70,7 @@ struct FxTextureBinding {
   FxParameter* parameter;
   GLenum unit;    // GL_TEXTURE0 + n
   GLenum target;  // GL_TEXTURE_2D or GL_TEXTURE_CUBE_MAP
+  GLuint boundTexture = 0;  // what the last set of this pass bound on the unit
 };
 
 struct FxPass {
@@ -106,6 +107,11 @@ struct FxEffect {
 struct FxContext {
   FxErrorHandler handler = nullptr;
   void* handlerData = nullptr;
+  // The pass set last and not reset since: GL still holds its program, its
+  // textures and its render states, so setting it again only refreshes what
+  // changed through the runtime. Any reset, and any validation (which binds
+  // programs), forgets it.
+  FxPass* appliedPass = nullptr;
   std::string listing;
   std::vector<std::unique_ptr<FxEffect>> effects;
 };

@@ -7,6 +7,12 @@
 // anything; resetting writes fixed values (GL's initial ones) for the same
 // reason. Both leave texture unit 0 active, which fixed-function drawing
 // around them expects.
+//
+// Setting the pass that is still applied (set, and no reset since) is cheaper
+// still: GL holds its program and states already, so only uniform values and
+// sampler textures changed through the runtime are brought up to date. The
+// pixels are those of a full set, as long as the GL code between the two sets
+// changed no state of the pass; code that does resets the pass first.
 #include "fxruntime/fx_local.h"
 #include "fxruntime/fx_states.h"
 
@@ -41,6 +47,7 @@ bool fxValidateTechnique(FxTechnique* technique) {
   }
   if (technique->validated < 0) {
     FxContext* context = technique->effect->context;
+    context->appliedPass = nullptr;  // building binds and unbinds programs
     context->listing.clear();
     technique->validated = fxBuildTechnique(technique, &context->listing) ? 1 : 0;
     // The handler hears why, so the log says which program line failed.
@@ -100,29 +107,54 @@ static void upload(FxUniformBinding& binding) {
   binding.uploadedVersion = binding.parameter->version;
 }
 
+static void uploadChangedUniforms(FxPass* pass) {
+  for (FxUniformBinding& binding : pass->uniforms)
+    if (binding.uploadedVersion != binding.parameter->version) upload(binding);
+}
+
+static void bindTexture(FxTextureBinding& binding) {
+  glActiveTexture(binding.unit);
+  glBindTexture(binding.target, binding.parameter->texture);
+  // Written at every full set: another effect may have given the same texture
+  // other filters, and GL drops a write of an unchanged value cheaply.
+  for (const FxSamplerState& state : binding.parameter->samplerStates)
+    glTexParameteri(binding.target, state.name, state.value);
+  binding.boundTexture = binding.parameter->texture;
+}
+
+// The pass is still applied: only what changed since its last set.
+static void refreshAppliedPass(FxPass* pass) {
+  uploadChangedUniforms(pass);
+  bool bound = false;
+  for (FxTextureBinding& binding : pass->textures) {
+    if (binding.boundTexture == binding.parameter->texture) continue;
+    bindTexture(binding);
+    bound = true;
+  }
+  if (bound) glActiveTexture(GL_TEXTURE0);
+}
+
 void fxSetPassState(FxPass* pass) {
   if (!pass) {
     fxRaise(nullptr, FX_INVALID_PASS_HANDLE_ERROR);
     return;
   }
+  FxContext* context = pass->technique->effect->context;
+  if (context->appliedPass == pass) {
+    refreshAppliedPass(pass);
+    return;
+  }
   if (!usable(pass)) return;
   if (pass->program) {
     glUseProgram(pass->program);
-    for (FxUniformBinding& binding : pass->uniforms)
-      if (binding.uploadedVersion != binding.parameter->version) upload(binding);
+    uploadChangedUniforms(pass);
   }
   if (!pass->textures.empty()) {
-    for (const FxTextureBinding& binding : pass->textures) {
-      glActiveTexture(binding.unit);
-      glBindTexture(binding.target, binding.parameter->texture);
-      // Written at every set: another effect may have given the same texture
-      // other filters, and GL drops a write of an unchanged value cheaply.
-      for (const FxSamplerState& state : binding.parameter->samplerStates)
-        glTexParameteri(binding.target, state.name, state.value);
-    }
+    for (FxTextureBinding& binding : pass->textures) bindTexture(binding);
     glActiveTexture(GL_TEXTURE0);
   }
   for (const FxStateAssignment& assignment : pass->states) assignment.state->apply(assignment);
+  context->appliedPass = pass;
 }
 
 void fxResetPassState(FxPass* pass) {
@@ -130,8 +162,10 @@ void fxResetPassState(FxPass* pass) {
     fxRaise(nullptr, FX_INVALID_PASS_HANDLE_ERROR);
     return;
   }
+  FxContext* context = pass->technique->effect->context;
+  context->appliedPass = nullptr;
   if (pass->technique->validated != 1) {
-    fxRaise(pass->technique->effect->context, FX_INVALID_TECHNIQUE_ERROR);
+    fxRaise(context, FX_INVALID_TECHNIQUE_ERROR);
     return;
   }
   if (!pass->textures.empty()) {

@@ -153,7 +153,7 @@ static bool linkPass(FxPass* pass, GLint textureUnits, std::string* listing) {
       }
       glUniform1i(location, unit);
       GLenum target = parameter->type == FxTypeSamplerCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-      pass->textures.push_back({parameter.get(), (GLenum)(GL_TEXTURE0 + unit), target});
+      pass->textures.push_back({parameter.get(), (GLenum)(GL_TEXTURE0 + unit), target, 0});
       unit++;
     } else {
       pass->uniforms.push_back({parameter.get(), location, 0});

@@ -81,4 +81,57 @@ TEST(FxPixel, SampledTextureScaledByAFloatParameter) {
   fxDestroyContext(context);
 }
 
+// Setting the pass that is still applied skips the program and the states
+// but must still pick up a new texture and a new value, and a reset must make
+// the next set a full one again.
+TEST(FxPixel, SettingAnAppliedPassAgainPicksUpNewTexturesAndValues) {
+  GlTestContext gl;
+  ASSERT_TRUE(gl.create(64, 64));
+  FxContext* context = fxCreateContext();
+  FxEffect* effect = fxCreateEffect(context, fixtureText("textured_scale.cgfx").c_str(), nullptr);
+  ASSERT_NE(effect, nullptr) << fxGetLastListing(context);
+  FxTechnique* technique = fxGetFirstTechnique(effect);
+  ASSERT_TRUE(fxValidateTechnique(technique)) << fxGetLastListing(context);
+  const unsigned char red[] = {200, 0, 0, 255}, green[] = {0, 200, 0, 255};
+  GLuint textures[2];
+  glGenTextures(2, textures);
+  for (int i = 0; i < 2; ++i) {
+    glBindTexture(GL_TEXTURE_2D, textures[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, i == 0 ? red : green);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  FxParameter* sampler = fxGetNamedEffectParameter(effect, "samColor");
+  FxParameter* factor = fxGetNamedEffectParameter(effect, "factor");
+  FxPass* pass = fxGetFirstPass(technique);
+
+  struct Step {
+    int texture;
+    float factor;
+    bool resetAfter;
+    Rgb expected;
+  } steps[] = {
+      {0, 1.0f, false, {200, 0, 0}},  // full set, left applied
+      {1, 1.0f, false, {0, 200, 0}},  // applied: the new texture is bound
+      {1, 0.5f, true, {0, 100, 0}},   // applied: the new value is uploaded; then reset
+      {0, 0.5f, false, {100, 0, 0}},  // a full set again
+  };
+  for (const Step& step : steps) {
+    fxSetupSampler(sampler, textures[step.texture]);
+    fxSetParameter1f(factor, step.factor);
+    fxSetPassState(pass);
+    drawFullScreenQuad();
+    if (step.resetAfter) fxResetPassState(pass);
+    Rgb got = pixelAt(32, 32);
+    EXPECT_NEAR(got.r, step.expected.r, 1.0) << step.texture << " " << step.factor;
+    EXPECT_NEAR(got.g, step.expected.g, 1.0) << step.texture << " " << step.factor;
+  }
+  fxResetPassState(pass);
+  GLint program = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  EXPECT_EQ(program, 0);
+  EXPECT_EQ(fxGetError(), FX_NO_ERROR);
+  glDeleteTextures(2, textures);
+  fxDestroyContext(context);
+}
+
 }  // namespace

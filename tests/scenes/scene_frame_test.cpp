@@ -156,3 +156,22 @@ TEST_F(SceneFrames, TunnelWallCoversTheViewUntilTheTorusIsGone) {
     EXPECT_LE(share, c.maxShare) << c.showTime;
   }
 }
+
+// The ribbon pass stays applied across the segments instead of being reset
+// after each: the frames must not differ by a single pixel value.
+TEST_F(SceneFrames, SpiralsKeepingTheirPassAppliedDrawTheSamePixelsAsTheLiteralSequence) {
+  for (float t : {45.0f, 75.0f}) {
+    std::vector<unsigned char> literal;
+    for (bool resetEverySegment : {true, false}) {
+      intro()->resetEverySegment = resetEverySegment;
+      intro()->lastCutTime = t;
+      placeEye(3.0f, 1.0f, 12.0f);
+      renderer.render(t, resetEverySegment ? &literal : &rgba);
+    }
+    ASSERT_EQ(literal.size(), rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < rgba.size(); ++i) differing += literal[i] != rgba[i];
+    EXPECT_EQ(differing, 0u) << "at " << t << " s";
+  }
+  intro()->resetEverySegment = false;
+}

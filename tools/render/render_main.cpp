@@ -8,7 +8,15 @@
 // PNG names carry the show time in milliseconds, zero-padded, so they sort in
 // time order ("frame_0108700.png"). The benchmark prints, per timeline section,
 // the median and 95th-percentile frame time (draw, flash, swap and finish, no
-// vertical sync) and a clear-and-swap frame of the same size for comparison.
+// vertical sync), beside the same frames with black stand-ins for the scenes
+// (the compositing alone), and a clear-and-swap frame of the same size.
+// --black-scenes loads black stand-ins only.
+//
+// A range (--from, --to, --fps) draws every frame of it in order. The intro's
+// camera cuts draw from the show's generator as frames render, so the camera
+// of a frame depends on the frames drawn before it in the same run: a range
+// gives the same frames on every run, and a --time frame shows the camera the
+// frames before it in the list left (the first from the show's first eye).
 #include <GL/glew.h>
 #include <SDL.h>
 #include <valgrind/callgrind.h>
@@ -111,28 +119,50 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One frame at t, swapped and finished; its wall time in milliseconds.
+double timeFrame(OfflineRenderer& renderer, float t) {
+  renderer.spectrumAt(t);  // the analysis is the tool's, not the show's: keep it out of the timing
+  auto start = std::chrono::steady_clock::now();
+  renderer.draw(t);
+  renderer.swap();
+  glFinish();
+  return millisecondsSince(start);
+}
+
+// With the show's scenes, every frame is drawn twice, once as it is and once
+// with black stand-ins in place of the scenes, alternately, so both columns
+// see the same machine load; the difference is what the scenes cost.
 int runBenchmark(OfflineRenderer& renderer, const Options& o) {
+  const bool compare = !o.blackScenes;
   std::printf("size %dx%d, %d frames per section%s\n", o.width, o.height, o.frames,
               o.blackScenes ? ", black scenes" : "");
-  std::printf("%-34s %10s %10s\n", "section", "median ms", "p95 ms");
-  std::vector<double> times;
+  if (compare)
+    std::printf("%-34s %10s %10s %10s %10s\n", "section", "median ms", "p95 ms", "black med", "black p95");
+  else
+    std::printf("%-34s %10s %10s\n", "section", "median ms", "p95 ms");
   for (int warm = 0; warm < 5; ++warm) {
     renderer.draw(1.0f);
     renderer.swap();
   }
   glFinish();
+  BlackScreen black;
+  std::vector<Effect*> scenes;
+  for (uint32_t i = 0; i < demo.entryCount; ++i) scenes.push_back(demo.entries[i].scene);
+  std::vector<double> times, blackTimes;
   for (const ShowSection& section : showSections) {
     times.clear();
+    blackTimes.clear();
     for (int n = 0; n < o.frames; ++n) {
       float t = section.start + (section.end - section.start) * (n + 0.5f) / o.frames;
-      renderer.spectrumAt(t);  // the analysis is the tool's, not the show's: keep it out of the timing
-      auto start = std::chrono::steady_clock::now();
-      renderer.draw(t);
-      renderer.swap();
-      glFinish();
-      times.push_back(millisecondsSince(start));
+      times.push_back(timeFrame(renderer, t));
+      if (!compare) continue;
+      for (uint32_t i = 0; i < demo.entryCount; ++i) demo.entries[i].scene = &black;
+      blackTimes.push_back(timeFrame(renderer, t));
+      for (uint32_t i = 0; i < demo.entryCount; ++i) demo.entries[i].scene = scenes[i];
     }
-    std::printf("%-34s %10.2f %10.2f\n", section.name, percentile(times, 0.5), percentile(times, 0.95));
+    std::printf("%-34s %10.2f %10.2f", section.name, percentile(times, 0.5), percentile(times, 0.95));
+    if (compare) std::printf(" %10.2f %10.2f", percentile(blackTimes, 0.5), percentile(blackTimes, 0.95));
+    std::printf("\n");
   }
   times.clear();
   for (int n = 0; n < o.frames; ++n) {
@@ -147,9 +177,12 @@ int runBenchmark(OfflineRenderer& renderer, const Options& o) {
 }
 
 // Under callgrind (--collect-atstart=no): only the drawing of the frames is
-// counted; the caller divides by the number of frames.
+// counted; the caller divides by the number of frames. The first listed frame
+// is drawn once uncounted before, so the programs the driver compiles at
+// their first draw stay out of the count.
 int runProfile(OfflineRenderer& renderer, const Options& o) {
-  std::vector<const float*> spectra;
+  renderer.draw((float)o.times.front());
+  renderer.swap();
   for (double t : o.times) {
     const float* s = renderer.spectrumAt((float)t);
     demo.spectrum = const_cast<float*>(s);
