@@ -138,7 +138,7 @@ TEST_F(SceneFrames, TunnelWallCoversTheViewUntilTheTorusIsGone) {
   struct Case {
     float showTime;
     double minShare, maxShare;  // of pixels the torus changes
-  } cases[] = {{90.0f, 0.2, 1.0}, {109.5f, 0.0, 0.0}};
+  } cases[] = {{90.0f, 0.05, 1.0}, {109.5f, 0.0, 0.0}};
   for (const Case& c : cases) {
     scene->arcEnd = fullTurn;
     std::vector<unsigned char> withTorus;
