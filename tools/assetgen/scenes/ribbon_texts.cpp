@@ -12,10 +12,10 @@
 // circle whose circumference holds only about ten and a half plate widths, so
 // at the top and bottom of the tube neighbours overlap by a third of a plate.
 // Its copy is set as a block in the middle 60 % of the plate, where no
-// neighbour covers it. And it is mirrored: the tunnel's camera flies in the
-// direction its plates face, so it always sees their backs, where a mirrored
-// picture reads the right way round. (The spirals show their plates from
-// either side, so they lose nothing by it.)
+// neighbour covers it. None is mirrored, although the tunnel's camera flies
+// in the direction its plates face and so sees their backs: the ribbon effect
+// (shaders/text_plane.cgfx) flips a picture seen from behind, which also keeps
+// the copy readable on both sides of the intro's spirals.
 #include <cstdio>
 #include <string>
 
@@ -38,7 +38,7 @@ struct RibbonCopy {
 const RibbonCopy ribbons[5] = {
     {"COVER STORY", "p. 04", "Verivurid, from scratch", nullptr, "words by Orvinde Kaal \u00b7 pictures by Drusko",
      false},
-    {"INTERVIEW", "p. 12", "A TUNNEL", "MADE OF TEXT", "Tinwe Maro on tori and patience", true},
+    {"INTERVIEW", "p. 12", "A TUNNEL", "MADE OF TEXT", "Tinwe Maro on tori and patience", false},
     {"PARTY REPORT", "p. 27", "Three nights at Kalvermoot", nullptr, "by Kestrum, with notes from the compo hall",
      false},
     {"REVIEWS", "p. 38", "Sixty-four kilobytes of sky", nullptr, "reviewed by Ilse Varnhout and Pem Outrelo", false},
