@@ -32,18 +32,14 @@ struct RibbonCopy {
   const char* title;
   const char* titleSecondLine;  // null: one title line across the plate; else a block in its middle
   const char* byline;
-  bool mirrored;  // reads the right way round from the back of the plate
 };
 
 const RibbonCopy ribbons[5] = {
-    {"COVER STORY", "p. 04", "Verivurid, from scratch", nullptr, "words by Orvinde Kaal \u00b7 pictures by Drusko",
-     false},
-    {"INTERVIEW", "p. 12", "A TUNNEL", "MADE OF TEXT", "Tinwe Maro on tori and patience", false},
-    {"PARTY REPORT", "p. 27", "Three nights at Kalvermoot", nullptr, "by Kestrum, with notes from the compo hall",
-     false},
-    {"REVIEWS", "p. 38", "Sixty-four kilobytes of sky", nullptr, "reviewed by Ilse Varnhout and Pem Outrelo", false},
-    {"LAST PAGE", "p. 52", "Letters, rumours and rants", nullptr, "compiled by the Quib editors \u00b7 issue 35",
-     false},
+    {"COVER STORY", "p. 04", "Verivurid, from scratch", nullptr, "words by Orvinde Kaal \u00b7 pictures by Drusko"},
+    {"INTERVIEW", "p. 12", "A TUNNEL", "MADE OF TEXT", "Tinwe Maro on tori and patience"},
+    {"PARTY REPORT", "p. 27", "Three nights at Kalvermoot", nullptr, "by Kestrum, with notes from the compo hall"},
+    {"REVIEWS", "p. 38", "Sixty-four kilobytes of sky", nullptr, "reviewed by Ilse Varnhout and Pem Outrelo"},
+    {"LAST PAGE", "p. 52", "Letters, rumours and rants", nullptr, "compiled by the Quib editors \u00b7 issue 35"},
 };
 
 // Shrinks `style` until `text` fits `width`, rather than cutting it.
@@ -88,10 +84,6 @@ void drawBlockCopy(Canvas& layer, const RibbonCopy& copy) {
 bool drawRibbon(const RibbonCopy& copy, std::vector<unsigned char>* png) {
   Canvas ribbon(ribbonWidth, ribbonHeight);
   Canvas layer(ribbonWidth, ribbonHeight);
-  if (copy.mirrored) {
-    cairo_translate(layer.cr, ribbonWidth, 0);
-    cairo_scale(layer.cr, -1, 1);
-  }
   if (copy.titleSecondLine)
     drawBlockCopy(layer, copy);
   else

@@ -10,7 +10,6 @@
 // so what the glossy and glass objects reflect lines up with the backdrop.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
