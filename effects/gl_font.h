@@ -1,0 +1,39 @@
+// GLFont: 3D letters from an outline font. One display list per character
+// code 32 to 126 draws the glyph filled and extruded (front face at z = 0,
+// back face and side wall down to z = -0.01, em height 1) and then moves the
+// current position on by the glyph's width, so a string is drawn with
+// glListBase(listBase) and one glCallLists of its bytes.
+//
+// The outlines come from the font that fontconfig matches for "Arial"
+// (Liberation Sans), read with FreeType and filled with the GLU tessellator.
+// A font that cannot be found or built shows a "GLFont" box naming the step
+// that failed; the lists then draw nothing and every width is 0, and the show
+// goes on without its letters.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct GlyphMetric {
+  float blackBoxX, blackBoxY;  // size of the glyph's box
+  float originX, originY;      // upper left corner of the box, from the pen position
+  float cellIncX, cellIncY;    // how far the glyph moves the pen
+};
+
+class GLFont {
+ public:
+  static const int firstCode = 32;
+  static const int glyphCount = 95;  // codes 32 to 126
+
+  int32_t listBase = 0;  // the first list minus 32: a character code is its own list offset
+  GlyphMetric glyphMetrics[glyphCount] = {};
+  std::string fontFile;  // the outline font; empty: the fontconfig match for "Arial"
+  bool created = false;
+};
+
+// Reserves and fills the 95 lists and the metric table; needs a current GL
+// context. Once the font exists, calling it again changes nothing.
+void createGLFont(GLFont& font);
+
+// Half the sum of the widths of the text's characters; characters outside 32
+// to 126 count 0.
+float halfTextWidth(const GLFont& font, const std::string& text);

@@ -1,0 +1,125 @@
+// The greetings scene: loading, then each frame the view, a beat cut, the
+// sky, the red object, the letters, the rings, the headlines, and last the
+// rings' ageing (so a frame shows the rings of the frame before).
+#include "effects/the_red_thing.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+#include "demo/demo.h"
+#include "demo/effect_params.h"
+#include "effects/beat_cuts.h"
+#include "effects/camera_math.h"
+#include "effects/random_scatter.h"
+#include "effects/scene_setup.h"
+#include "fxruntime/fx.h"
+
+int TheRedThing::init() {
+  if (loadSceneShader(cubeEnvEffect, "shaders/cube_env.cgfx")) return 1;
+  if (loadSceneShader(redThingEffect, "shaders/the_red_thing.cgfx")) return 1;
+  if (loadSceneShader(ringsEffect, "shaders/rings_render.cgfx")) return 1;
+  if (loadSceneShader(greetsEffect, "shaders/greets_render.cgfx")) return 1;
+  if (loadSceneMesh(ribbonMesh, "objects/quib01.mmf")) return 1;
+  if (loadSceneMesh(redThingMesh, "objects/cube_smoothLW.mmf")) return 1;
+  if (loadSceneTexture(environmentTexture, "textures/sky_dim.dds")) return 1;
+  if (loadSceneTexture(skyTexture, "textures/sky.dds")) return 1;
+  rings.assign(pulseRingSlots, PulseRing());
+  createGLFont(font);  // a font that fails shows its box; the scene plays on without letters
+  greetings.clear();
+  for (const char* text : greetingTexts) greetings.push_back(layOutGreeting(text, font));
+  return 0;
+}
+
+namespace {
+
+void drawRing(const PulseRing& ring) {
+  glColor4f(1.0f, 1.0f, 1.0f, ring.life);
+  glBegin(GL_QUADS);
+  // The angle accumulates in single precision: 70 steps reach the full turn.
+  for (float a = 0.0f; a < 6.2831855f;) {
+    float b = a + 0.08975979f;
+    glVertex3f(ring.inner * std::cos(a), 0.0f, ring.inner * std::sin(a));
+    glVertex3f(ring.inner * std::cos(b), 0.0f, ring.inner * std::sin(b));
+    glVertex3f(ring.outer * std::cos(b), 0.0f, ring.outer * std::sin(b));
+    glVertex3f(ring.outer * std::cos(a), 0.0f, ring.outer * std::sin(a));
+    a = b;
+  }
+  glEnd();
+}
+
+}  // namespace
+
+void TheRedThing::render(float t) {
+  setUpProjection(projection);
+  const float* eye = demo.camera.eyePosition;
+  if (t > 4.0f) {
+    float a = t * 0.1f;
+    lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
+  } else {
+    glTranslatef(0.2f, -1.8f, -8.0f);
+  }
+
+  // The view of this frame is set: a cut shows from the next one.
+  if (beatCutDue(t, lastCutTime, minCutInterval, demo.spectrum, beatBin, beatThreshold)) {
+    lastCutTime = t;
+    ScatterPoint p = randomScatter(20.0f, 8.0f, 20.0f, 2.0f, 10.0f, 2.0f, 10.0f);
+    demo.camera.eyePosition[0] = p.x;
+    demo.camera.eyePosition[1] = p.y;
+    demo.camera.eyePosition[2] = p.z;
+  }
+
+  setEffectSampler(cubeEnvEffect, "samEnv", environmentTexture.name);
+  FxPass* pass = applyFirstPass(cubeEnvEffect);
+  drawMesh(demo.environmentCube);
+  resetPass(pass);
+
+  setEffectSampler(redThingEffect, "samDiff", environmentTexture.name);
+  setEffectSampler(redThingEffect, "samEnv", skyTexture.name);
+  pass = applyFirstPass(redThingEffect);
+  glRotatef(15.0f * t, 0.0f, 1.0f, 0.0f);
+  glRotatef(25.0f * t, 1.0f, 0.0f, 0.0f);
+  glPushMatrix();
+  glRotatef(-15.0f * t, 0.0f, 1.0f, 0.0f);
+  glRotatef(-25.0f * t, 1.0f, 0.0f, 0.0f);
+  drawMesh(redThingMesh);
+  glPopMatrix();
+  resetPass(pass);
+
+  if (greetingsVisible(t)) {
+    pass = applyFirstPass(greetsEffect);
+    glColor4f(1.0f, 1.0f, 1.0f, greetingsAlpha(t));
+    glPushAttrib(GL_LIST_BIT | GL_POLYGON_BIT);
+    for (const Greeting& g : greetings) {
+      glPushMatrix();
+      glRotatef(2.0f * t, 0.0f, 1.0f, 0.0f);
+      glTranslatef(g.offset[0] - g.halfWidth, g.offset[1] + 2.0f, g.offset[2]);
+      glRotatef(g.spin[0] + 14.0f * t, 1.0f, 0.0f, 0.0f);
+      glRotatef(g.spin[1] + 17.0f * t, 0.0f, 1.0f, 0.0f);
+      glRotatef(g.spin[2] + 26.0f * t, 0.0f, 0.0f, 1.0f);
+      glScalef(0.5f, 0.5f, 0.5f);
+      glListBase((GLuint)font.listBase);
+      glCallLists(g.length, GL_UNSIGNED_BYTE, g.text.c_str());
+      glPopMatrix();
+    }
+    glPopAttrib();
+    resetPass(pass);
+  }
+
+  pass = applyFirstPass(ringsEffect);
+  glRotatef(17.0f * t, 1.0f, 0.0f, 0.0f);
+  glRotatef(26.0f * t, 0.0f, 0.0f, 1.0f);
+  for (const PulseRing& ring : rings)
+    if (ring.life != 0.0f) drawRing(ring);
+  resetPass(pass);
+
+  if (t > 4.0f) {
+    glLoadIdentity();
+    float h = t * 0.5f;
+    glTranslatef(std::sin(h) - 5.8f, std::cos(h) + 2.0f, std::sin(h) - 9.0f);
+    glScalef(8.0f, 8.0f, 8.0f);
+    demo.verivurid.render();
+  }
+
+  updateRings(rings, lastRingSpawn, t);
+}
