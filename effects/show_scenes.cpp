@@ -1,6 +1,8 @@
 #include "effects/show_scenes.h"
 
+#include "effects/logo.h"
 #include "effects/quib35.h"
+#include "effects/the_red_thing.h"
 #include "effects/tunnel.h"
 
 Effect* makeShowScene(int row) {
@@ -9,6 +11,10 @@ Effect* makeShowScene(int row) {
       return new Quib35;
     case 1:
       return new Tunnel;
+    case 2:
+      return new TheRedThing;
+    case 3:
+      return new Logo;
     default:
       return new BlackScreen;
   }
