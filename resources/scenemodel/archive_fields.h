@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -80,17 +81,84 @@ inline void requireClassVersion0(const unsigned int classVersion) {
 // The item_version rules of each library version.
 // -----------------------------------------------------------------------------
 
-// Boost 1.35 wrote vectors of classes that have a trivial default constructor
-// (only number members, no constructor) through its array path, without
-// "item_version". The scene classes of that kind say so here, next to their
-// definitions; the rule belongs to the class shape of the files' era, not to
-// our C++ (our classes may zero their members without changing the format).
-template <class T>
-struct WrittenWithoutItemVersionAt4 : std::false_type {};
+template <class Archive>
+unsigned libraryVersionOf(Archive& ar) {
+  const boost::serialization::library_version_type version = ar.get_library_version();
+  return static_cast<std::uint_least16_t>(version);
+}
 
-inline bool classVectorHasItemVersion(unsigned libraryVersion, bool withoutItemVersionAt4) {
+// Boost 1.35 (library version 4) wrote a vector of classes in one of two
+// layouts, chosen by its type traits' answer to "has this class a trivial
+// default constructor?". Built with Visual C++ 2005 SP1 or later, the traits
+// ask the compiler and answer yes for classes with only number members and no
+// constructor: such vectors went without "item_version". Built with GCC and
+// the other compilers of the time, they answer no for every class: every
+// vector of classes has one. In the files' era the classes of that kind were
+// Key, Surface and Material (scene_model.h marks them with PlainClassAt4; our
+// C++ may give them constructors without changing the format).
+template <class T>
+struct PlainClassAt4 : std::false_type {};
+
+enum class PlainClassVectors {
+  WithoutItemVersion,  // Boost 1.35 built with Visual C++ 2005 SP1 or later
+  WithItemVersion,     // Boost 1.35 built with GCC and other compilers
+};
+
+// Which of the two a version-4 archive follows. Binary archives do not say:
+// the loader sets `rule` and reads again under the other when the first
+// reading fails. XML archives show it: with followText the first such vector
+// decides by whether an <item_version> element follows its count, and every
+// later one must agree. Archives without this helper read the Visual C++
+// layout. vectorsRead tells the loader whether the rule was ever used.
+struct Version4Layout {
+  PlainClassVectors rule = PlainClassVectors::WithoutItemVersion;
+  bool followText = false;
+  unsigned vectorsRead = 0;
+};
+
+inline void* version4LayoutKey() {
+  static char key;
+  return &key;
+}
+
+// Called right after an XML count has been read: Boost leaves the stream just
+// past "</count>".
+inline bool itemVersionElementFollows(const MemoryStreamBuffer& source) {
+  static const char kTag[] = "<item_version";
+  const std::size_t tagLength = sizeof(kTag) - 1;
+  const char* at = source.next();
+  const char* end = at + source.remaining();
+  while (at < end && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n')) ++at;
+  if (static_cast<std::size_t>(end - at) <= tagLength || std::memcmp(at, kTag, tagLength) != 0) return false;
+  const char after = at[tagLength];
+  return after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
+}
+
+template <class Archive>
+bool plainClassVectorHasItemVersion(Archive& ar) {
+  Version4Layout& layout = ar.template get_helper<Version4Layout>(version4LayoutKey());
+  ++layout.vectorsRead;
+  const InputBudget& budget = ar.template get_helper<InputBudget>(inputBudgetKey());
+  if (layout.followText && budget.source != nullptr) {
+    const PlainClassVectors shown = itemVersionElementFollows(*budget.source)
+                                        ? PlainClassVectors::WithItemVersion
+                                        : PlainClassVectors::WithoutItemVersion;
+    if (layout.vectorsRead == 1) {
+      layout.rule = shown;
+    } else if (shown != layout.rule) {
+      boost::serialization::throw_exception(boost::archive::archive_exception(
+          boost::archive::archive_exception::input_stream_error,
+          "vectors of Key, Surface and Material differ in item_version"));
+    }
+  }
+  return layout.rule == PlainClassVectors::WithItemVersion;
+}
+
+template <class Archive>
+bool classVectorHasItemVersion(Archive& ar, bool plainClass) {
+  const unsigned libraryVersion = libraryVersionOf(ar);
   if (libraryVersion <= 3) return false;
-  if (libraryVersion == 4) return !withoutItemVersionAt4;
+  if (libraryVersion == 4 && plainClass) return plainClassVectorHasItemVersion(ar);
   return true;
 }
 
@@ -100,12 +168,6 @@ inline bool numberVectorHasItemVersion(unsigned libraryVersion, bool blockArchiv
   if (libraryVersion == 5) return true;
   if (libraryVersion >= 6) return !blockArchive;
   return false;
-}
-
-template <class Archive>
-unsigned libraryVersionOf(Archive& ar) {
-  const boost::serialization::library_version_type version = ar.get_library_version();
-  return static_cast<std::uint_least16_t>(version);
 }
 
 // -----------------------------------------------------------------------------
@@ -126,7 +188,7 @@ struct ClassVectorField {
     requireClassVersion0(classVersion);
     boost::serialization::collection_size_type count(0);
     ar >> boost::serialization::make_nvp("count", count);
-    if (classVectorHasItemVersion(libraryVersionOf(ar), WrittenWithoutItemVersionAt4<T>::value)) {
+    if (classVectorHasItemVersion(ar, PlainClassAt4<T>::value)) {
       boost::serialization::item_version_type itemVersion(0);
       ar >> boost::serialization::make_nvp("item_version", itemVersion);
     }

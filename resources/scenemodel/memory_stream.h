@@ -14,6 +14,7 @@ class MemoryStreamBuffer : public std::streambuf {
 
   std::size_t remaining() const { return static_cast<std::size_t>(egptr() - gptr()); }
   std::size_t position() const { return static_cast<std::size_t>(gptr() - eback()); }
+  const char* next() const { return gptr(); }  // the next unread byte, remaining() of them
 
  protected:
   pos_type seekoff(off_type offset, std::ios_base::seekdir direction,

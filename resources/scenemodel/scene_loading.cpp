@@ -120,41 +120,80 @@ static int loadRoot(Archive& ar, MemoryStreamBuffer& buffer, Tovrane*& created,
   return 0;
 }
 
-static int loadBinaryBytes(const std::string& bytes, std::unique_ptr<Tovrane>& scene,
-                           std::string& error, SceneArchiveFacts* facts) {
+// One reading of a binary archive with one layout for library version 4.
+struct BinaryReading {
+  int result = 1;
+  std::string error;
+  std::size_t stoppedAt = 0;  // bytes read when the reading ended
+  unsigned libraryVersion = 0;
+  unsigned plainClassVectorsRead = 0;  // vectors whose layout depends on the writer's compiler
+};
+
+static BinaryReading readBinary(const std::string& bytes, PlainClassVectors layout,
+                                std::unique_ptr<Tovrane>& scene, SceneArchiveFacts* facts) {
+  BinaryReading reading;
   MemoryStreamBuffer buffer(bytes.data(), bytes.size());
   Tovrane* created = nullptr;
-  int result = 1;
   try {
     SceneBinaryIArchive ar(buffer);
+    reading.libraryVersion = ar.headerLibraryVersion();
     if (facts != nullptr) {
       facts->kind = SceneArchiveBinary;
       facts->libraryVersion = ar.headerLibraryVersion();
       facts->sizeWidth = ar.sizeWidth();
+      facts->plainClassVectors = layout;
     }
+    Version4Layout& usedLayout = ar.get_helper<Version4Layout>(version4LayoutKey());
+    usedLayout.rule = layout;
     // Boost uses the root's class number as an index before checking it.
     int16_t rootClass = -1;
     if (buffer.remaining() >= 2) std::memcpy(&rootClass, bytes.data() + buffer.position(), 2);
     if (rootClass != 0) {
-      error = "binary scene archive: the root is not of class 0";
-      return 1;
+      reading.error = "binary scene archive: the root is not of class 0";
+      return reading;
     }
-    result = loadRoot(ar, buffer, created, scene, error, [&](std::string& why) {
-      if (buffer.remaining() == 0) return 0;
-      // A reader that misjudged the format leaves bytes behind: never a success.
-      why = "binary scene archive: " + std::to_string(buffer.remaining()) +
-            " bytes after the end of the scene";
-      return 1;
-    });
+    try {
+      reading.result = loadRoot(ar, buffer, created, scene, reading.error, [&](std::string& why) {
+        if (buffer.remaining() == 0) return 0;
+        // A reader that misjudged the format leaves bytes behind: never a success.
+        why = "binary scene archive: " + std::to_string(buffer.remaining()) +
+              " bytes after the end of the scene";
+        return 1;
+      });
+    } catch (...) {
+      // The count lives in the archive, which is gone once the exception is caught.
+      reading.plainClassVectorsRead = usedLayout.vectorsRead;
+      throw;
+    }
+    reading.plainClassVectorsRead = usedLayout.vectorsRead;
   } catch (const std::exception& e) {
-    error = std::string("binary scene archive: ") + e.what();
-    result = 1;
+    reading.error = std::string("binary scene archive: ") + e.what();
+    reading.result = 1;
   } catch (...) {
-    error = "binary scene archive: unknown failure";
-    result = 1;
+    reading.error = "binary scene archive: unknown failure";
+    reading.result = 1;
   }
-  if (result != 0) delete created;
-  return result;
+  reading.stoppedAt = buffer.position();
+  if (reading.result != 0) delete created;
+  return reading;
+}
+
+static int loadBinaryBytes(const std::string& bytes, std::unique_ptr<Tovrane>& scene,
+                           std::string& error, SceneArchiveFacts* facts) {
+  const BinaryReading first = readBinary(bytes, PlainClassVectors::WithoutItemVersion, scene, facts);
+  if (first.result == 0) return 0;
+  // Only version 4 has two layouts, and they part at the first vector of a
+  // plain class: a reading that failed before it would fail the same way again.
+  if (first.libraryVersion != 4 || first.plainClassVectorsRead == 0) {
+    error = first.error;
+    return 1;
+  }
+  const BinaryReading second = readBinary(bytes, PlainClassVectors::WithItemVersion, scene, facts);
+  if (second.result == 0) return 0;
+  // A reading in the wrong layout goes astray soon after the first vector the
+  // layouts differ in; the one that got further describes the damage.
+  error = second.stoppedAt > first.stoppedAt ? second.error : first.error;
+  return 1;
 }
 
 static int loadXmlBytes(const std::string& bytes, std::unique_ptr<Tovrane>& scene,
@@ -180,6 +219,8 @@ static int loadXmlBytes(const std::string& bytes, std::unique_ptr<Tovrane>& scen
     // frame: readXmlArchiveHead and checkXmlArchiveTail do.
     boost::archive::xml_iarchive ar(stream, boost::archive::no_header);
     ar.set_library_version(bs::library_version_type(head.libraryVersion));
+    Version4Layout& layout = ar.get_helper<Version4Layout>(version4LayoutKey());
+    layout.followText = true;
     result = loadRoot(ar, buffer, created, scene, error, [&](std::string& tailError) {
       if (checkXmlArchiveTail(bytes.data() + buffer.position(), buffer.remaining(), tailError) == 0) {
         return 0;
@@ -187,6 +228,7 @@ static int loadXmlBytes(const std::string& bytes, std::unique_ptr<Tovrane>& scen
       tailError = "XML scene archive: " + tailError;
       return 1;
     });
+    if (facts != nullptr) facts->plainClassVectors = layout.rule;
   } catch (const std::exception& e) {
     error = std::string("XML scene archive: ") + e.what();
     result = 1;

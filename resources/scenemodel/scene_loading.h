@@ -15,6 +15,13 @@
 // Damaged or hostile input is always a clean 1: a truncated archive, a count
 // or length beyond the bytes left, bytes left over after the root, an XML
 // archive cut before its closing tag.
+//
+// Library version 4 was written in two layouts (PlainClassVectors). An XML
+// archive shows which; a binary one is read in the Visual C++ layout first and,
+// when that reading fails, in the other. When both fail, the error of the
+// reading that got further into the file is reported. A file that reads in
+// both layouts (possible, though only with contrived contents) loads as the
+// Visual C++ layout: that is how it loaded before the other was known.
 #pragma once
 #include <cstddef>
 #include <iosfwd>
@@ -36,6 +43,9 @@ struct SceneArchiveFacts {
   SceneArchiveKind kind = SceneArchiveUnknown;
   unsigned libraryVersion = 0;
   unsigned sizeWidth = 0;  // binary: bytes per size and string length (4 or 8)
+  // Library version 4: the layout of the vectors of Key, Surface and Material
+  // (archive_fields.h); Boost 1.35's builds for different compilers differ.
+  PlainClassVectors plainClassVectors = PlainClassVectors::WithoutItemVersion;
 };
 
 // Larger streams are refused before they are read to the end.

@@ -407,12 +407,13 @@ struct Tovrane {
 
 #undef VV_MEMBER
 
-// The element classes that Boost 1.35 archived without "item_version" (see
+// The element classes whose vectors Boost 1.35 wrote without "item_version"
+// when built with Visual C++, and with it when built with GCC (see
 // archive_fields.h): in the files' era they had only number members and no
 // constructor.
-template <> struct WrittenWithoutItemVersionAt4<Key> : std::true_type {};
-template <> struct WrittenWithoutItemVersionAt4<Surface> : std::true_type {};
-template <> struct WrittenWithoutItemVersionAt4<Material> : std::true_type {};
+template <> struct PlainClassAt4<Key> : std::true_type {};
+template <> struct PlainClassAt4<Surface> : std::true_type {};
+template <> struct PlainClassAt4<Material> : std::true_type {};
 
 // A pointer load that fails half-way leaves Boost holding a constructed root
 // it never frees. Our loaders hand the archive a slot (RootSlot helper) in

@@ -11,7 +11,8 @@ namespace {
 
 class Writer {
  public:
-  Writer(LegacyForm form, unsigned libraryVersion) : form(form), lv(libraryVersion) {}
+  Writer(LegacyForm form, unsigned libraryVersion, PlainClassVectors plainClassVectors)
+      : form(form), lv(libraryVersion), plainClassVectors(plainClassVectors) {}
 
   LegacyArchive archive;
 
@@ -115,11 +116,12 @@ class Writer {
 
   // A vector of a class: preamble, count, item_version by the era's rule.
   // The items follow through item().
-  void beginClassVector(const char* name, const std::string& cls, std::size_t count, bool trivialElement) {
+  void beginClassVector(const char* name, const std::string& cls, std::size_t count, bool plainClass) {
     begin(name, "vector<" + cls + ">");
     mark(path("") + "count");
     u32("count", static_cast<uint32_t>(count));
-    const bool itemVersion = lv >= 5 || (lv == 4 && !trivialElement);
+    const bool itemVersion =
+        lv >= 5 || (lv == 4 && (!plainClass || plainClassVectors == PlainClassVectors::WithItemVersion));
     if (itemVersion) u32("item_version", 0);
   }
 
@@ -145,6 +147,7 @@ class Writer {
  private:
   LegacyForm form;
   unsigned lv;
+  PlainClassVectors plainClassVectors;
   std::set<std::string> seen;
   int nextClassId = 0;
   int depth = 0;
@@ -205,8 +208,8 @@ class Writer {
 
 template <class T, class Each>
 void classVector(Writer& w, const char* name, const char* cls, const std::vector<T>& items,
-                 bool trivialElement, Each each) {
-  w.beginClassVector(name, cls, items.size(), trivialElement);
+                 bool plainClass, Each each) {
+  w.beginClassVector(name, cls, items.size(), plainClass);
   for (const T& item : items) {
     w.begin("item", cls);
     each(item);
@@ -297,8 +300,9 @@ void object(Writer& w, const Object& o) {
 
 }  // namespace
 
-LegacyArchive writeLegacyArchive(const Tovrane& t, LegacyForm form, unsigned libraryVersion) {
-  Writer w(form, libraryVersion);
+LegacyArchive writeLegacyArchive(const Tovrane& t, LegacyForm form, unsigned libraryVersion,
+                                 PlainClassVectors plainClassVectors) {
+  Writer w(form, libraryVersion, plainClassVectors);
   w.header();
   w.beginRoot("tovrane");
   w.begin("info", "Info");

@@ -7,9 +7,10 @@
 // It walks the scene by hand, class by class, in archive order, and knows the
 // era's rules itself: a class preamble (XML: class_id, tracking_level and
 // version attributes) on a class's first occurrence only, a class number used
-// silently by vectors of numbers, no item_version at version 3, none at
-// version 4 for vectors of Key, Surface and Material (whose classes then had
-// no constructor), numbers in XML with eight significant digits.
+// silently by vectors of numbers, no item_version at version 3, numbers in
+// XML with eight significant digits. At version 4 vectors of Key, Surface and
+// Material follow the layout asked for: without item_version as Boost 1.35
+// built with Visual C++ wrote them, or with it as its GCC builds did.
 //
 // offsets records where a few fields of the binary form begin, so that tests
 // can damage exactly those bytes.
@@ -26,4 +27,5 @@ struct LegacyArchive {
   std::map<std::string, std::size_t> offsets;  // "root.class_id", "info.tool.length", ...
 };
 
-LegacyArchive writeLegacyArchive(const Tovrane& scene, LegacyForm form, unsigned libraryVersion);
+LegacyArchive writeLegacyArchive(const Tovrane& scene, LegacyForm form, unsigned libraryVersion,
+                                 PlainClassVectors plainClassVectors = PlainClassVectors::WithoutItemVersion);

@@ -32,6 +32,15 @@ const LegacyArchive& binary4() {
   return archive;
 }
 
+// Version 4 as Boost 1.35 built with GCC wrote it: an item_version in every
+// vector of classes. Read in the other layout first, it must still be refused
+// with the error that names its own damage.
+const LegacyArchive& binary4Gcc() {
+  static const LegacyArchive archive =
+      writeLegacyArchive(richScene(), LegacyForm::Binary, 4, PlainClassVectors::WithItemVersion);
+  return archive;
+}
+
 template <class OArchive>
 std::string nativeArchive() {
   return saveWithBoost<OArchive>(richScene());
@@ -110,27 +119,44 @@ TEST(SceneRejection, DamagedBinaryArchivesAreRefused) {
       {"object count one too many", [](std::string& b, Marks m) { b[m.at("object.count")] += 1; }, ""},
       {"a byte after the scene", [](std::string& b, Marks) { b.push_back('\0'); }, "after the end"},
   };
-  for (const BinaryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string bytes = binary4().bytes;
-    c.damage(bytes, binary4().offsets);
-    const Outcome o = load(bytes, SceneArchiveBinary);
-    EXPECT_EQ(1, o.result);
-    EXPECT_FALSE(o.hasScene);
-    EXPECT_NE(std::string::npos, o.error.find(c.expected)) << o.error;
-    EXPECT_EQ(0u, o.error.find("binary scene archive: ")) << o.error;
+  for (const LegacyArchive* archive : {&binary4(), &binary4Gcc()}) {
+    for (const BinaryCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (archive == &binary4() ? "" : ", GCC layout"));
+      std::string bytes = archive->bytes;
+      c.damage(bytes, archive->offsets);
+      const Outcome o = load(bytes, SceneArchiveBinary);
+      EXPECT_EQ(1, o.result);
+      EXPECT_FALSE(o.hasScene);
+      EXPECT_NE(std::string::npos, o.error.find(c.expected)) << o.error;
+      EXPECT_EQ(0u, o.error.find("binary scene archive: ")) << o.error;
+    }
   }
 }
 
-// Library versions 4 and 5 differ only in item_version fields: a version-4
-// body under a version-5 header must fail, not load shifted data.
+// Library versions 4 and 5 differ only in item_version fields: a body of one
+// under the header of the other must fail, not load shifted data. (A version-5
+// body has item_version where the GCC layout of version 4 has it, and more.)
 TEST(SceneRejection, BodyOfTheWrongLibraryVersionIsRefused) {
-  std::string bytes = binary4().bytes;
-  bytes[kVersionAt] = 5;
-  EXPECT_EQ(1, load(bytes).result);
+  for (const LegacyArchive* archive : {&binary4(), &binary4Gcc()}) {
+    std::string bytes = archive->bytes;
+    bytes[kVersionAt] = 5;
+    EXPECT_EQ(1, load(bytes).result);
+  }
+  std::string version5 = writeLegacyArchive(richScene(), LegacyForm::Binary, 5).bytes;
+  version5[kVersionAt] = 4;
+  EXPECT_EQ(1, load(version5).result);
+
   std::string xml = writeLegacyArchive(richScene(), LegacyForm::Xml, 4).bytes;
   replaceFirst(xml, "version=\"4\"", "version=\"5\"");
   EXPECT_EQ(1, load(xml).result);
+#ifndef VV_SANITIZED_RUN
+  // Boost's end-tag check reads the expected name as far as the file's tag
+  // goes: </item_version> where </item> is due reads past "item", which
+  // AddressSanitizer reports inside Boost.
+  std::string xml5 = writeLegacyArchive(richScene(), LegacyForm::Xml, 5).bytes;
+  replaceFirst(xml5, "version=\"5\"", "version=\"4\"");
+  EXPECT_EQ(1, load(xml5).result);
+#endif
 }
 
 // -----------------------------------------------------------------------------
@@ -166,16 +192,41 @@ TEST(SceneRejection, DamagedXmlArchivesAreRefused) {
       {"text after the archive", "</boost_serialization>", "</boost_serialization><x/>", "after </boost_serialization>"},
       {"element after the root", "</tovrane>", "</tovrane><extra/>", "after the root"},
   };
-  const std::string original = writeLegacyArchive(richScene(), LegacyForm::Xml, 4).bytes;
-  for (const XmlCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string text = original;
-    replaceFirst(text, c.from, c.to);
+  for (PlainClassVectors layout : {PlainClassVectors::WithoutItemVersion, PlainClassVectors::WithItemVersion}) {
+    const std::string original = writeLegacyArchive(richScene(), LegacyForm::Xml, 4, layout).bytes;
+    for (const XmlCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (layout == PlainClassVectors::WithItemVersion ? ", GCC layout" : ""));
+      std::string text = original;
+      replaceFirst(text, c.from, c.to);
+      const Outcome o = load(text, SceneArchiveXml);
+      EXPECT_EQ(1, o.result);
+      EXPECT_FALSE(o.hasScene);
+      EXPECT_NE(std::string::npos, o.error.find(c.expected)) << o.error;
+      EXPECT_EQ(0u, o.error.find("XML scene archive: ")) << o.error;
+    }
+  }
+}
+
+// An XML archive shows its version-4 layout; one that shows both was written
+// by neither kind of build.
+TEST(SceneRejection, XmlMixingTheVersion4LayoutsIsRefused) {
+  // The material vector, the last whose layout differs, against the others.
+  const char* materialCount = "<material class_id=\"";
+  const std::string itemVersion = "<item_version>0</item_version>\n\t\t\t";
+  std::string visualCpp = writeLegacyArchive(richScene(), LegacyForm::Xml, 4).bytes;
+  std::size_t at = visualCpp.find("<count>", visualCpp.find(materialCount));
+  visualCpp.insert(visualCpp.find("<item ", at), itemVersion);
+  std::string gcc =
+      writeLegacyArchive(richScene(), LegacyForm::Xml, 4, PlainClassVectors::WithItemVersion).bytes;
+  at = gcc.find(itemVersion, gcc.find(materialCount));
+  ASSERT_NE(std::string::npos, at);
+  gcc.erase(at, itemVersion.size());
+  for (const std::string& text : {visualCpp, gcc}) {
     const Outcome o = load(text, SceneArchiveXml);
     EXPECT_EQ(1, o.result);
     EXPECT_FALSE(o.hasScene);
-    EXPECT_NE(std::string::npos, o.error.find(c.expected)) << o.error;
-    EXPECT_EQ(0u, o.error.find("XML scene archive: ")) << o.error;
+    EXPECT_NE(std::string::npos, o.error.find("differ in item_version")) << o.error;
   }
 }
 
@@ -192,9 +243,10 @@ struct Fixture {
 // Test titles show the fixture's name, not the bytes of the record.
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
 
-template <LegacyForm Form, unsigned Version>
+template <LegacyForm Form, unsigned Version,
+          PlainClassVectors Layout = PlainClassVectors::WithoutItemVersion>
 std::string legacyFixture() {
-  return writeLegacyArchive(richScene(), Form, Version).bytes;
+  return writeLegacyArchive(richScene(), Form, Version, Layout).bytes;
 }
 
 // The sanitized copy of the suite, several times slower, takes one fixture of
@@ -204,9 +256,12 @@ const Fixture kFixtures[] = {
     {"Binary3", false, legacyFixture<LegacyForm::Binary, 3>},
     {"Binary5", false, legacyFixture<LegacyForm::Binary, 5>},
     {"Xml3", true, legacyFixture<LegacyForm::Xml, 3>},
+    {"Xml4Gcc", true, legacyFixture<LegacyForm::Xml, 4, PlainClassVectors::WithItemVersion>},
     {"Xml5", true, legacyFixture<LegacyForm::Xml, 5>},
 #endif
     {"Binary4", false, legacyFixture<LegacyForm::Binary, 4>},
+    // Read twice when damaged: once in each version-4 layout.
+    {"Binary4Gcc", false, legacyFixture<LegacyForm::Binary, 4, PlainClassVectors::WithItemVersion>},
     {"BinaryNative", false, nativeArchive<boost::archive::binary_oarchive>},
     {"Xml4", true, legacyFixture<LegacyForm::Xml, 4>},
     {"XmlNative", true, nativeArchive<boost::archive::xml_oarchive>},

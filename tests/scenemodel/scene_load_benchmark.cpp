@@ -74,6 +74,12 @@ void BM_LoadBinaryNative(benchmark::State& state) {
 void BM_LoadBinary32BitVersion4(benchmark::State& state) {
   loadLoop(state, writeLegacyArchive(largeScene(), LegacyForm::Binary, 4).bytes);
 }
+// Boost 1.35 built with GCC: read first in the Visual C++ layout, which fails,
+// then again in its own.
+void BM_LoadBinary32BitVersion4Gcc(benchmark::State& state) {
+  loadLoop(state,
+           writeLegacyArchive(largeScene(), LegacyForm::Binary, 4, PlainClassVectors::WithItemVersion).bytes);
+}
 void BM_LoadXmlNative(benchmark::State& state) {
   loadLoop(state, saveWithBoost<boost::archive::xml_oarchive>(largeScene()));
 }
@@ -83,6 +89,7 @@ void BM_LoadXmlVersion4(benchmark::State& state) {
 
 BENCHMARK(BM_LoadBinaryNative)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBinary32BitVersion4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBinary32BitVersion4Gcc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadXmlNative)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadXmlVersion4)->Unit(benchmark::kMillisecond);
 

@@ -64,6 +64,29 @@ TEST(TovraneInfo, SummarisesBothKinds) {
   }
 }
 
+// Boost 1.35 built with Visual C++ and with GCC wrote version 4 in two layouts;
+// a person sees the same scene either way.
+TEST(TovraneInfo, BothVersion4LayoutsGiveTheSameSummary) {
+  TempDir dir;
+  const Tovrane scene = makeRichScene();
+  for (LegacyForm form : {LegacyForm::Binary, LegacyForm::Xml}) {
+    std::string summaries[2];
+    const PlainClassVectors layouts[2] = {PlainClassVectors::WithoutItemVersion,
+                                          PlainClassVectors::WithItemVersion};
+    for (int i = 0; i < 2; ++i) {
+      const std::string file = dir.file("scene" + std::to_string(i));
+      write(file, writeLegacyArchive(scene, form, 4, layouts[i]).bytes);
+      const ToolRun run = runInfo(file);
+      EXPECT_EQ(0, run.exitCode) << run.output;
+      // Everything after the "file:" line.
+      summaries[i] = run.output.substr(run.output.find('\n') + 1);
+    }
+    EXPECT_NE(std::string::npos, summaries[0].find("library version 4")) << summaries[0];
+    EXPECT_NE(std::string::npos, summaries[0].find("keys 3")) << summaries[0];
+    EXPECT_EQ(summaries[0], summaries[1]);
+  }
+}
+
 TEST(TovraneInfo, ReportsBadFilesAndUsage) {
   TempDir dir;
   std::string cut = writeLegacyArchive(makeRichScene(), LegacyForm::Xml, 4).bytes;
