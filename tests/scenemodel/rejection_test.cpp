@@ -212,14 +212,15 @@ TEST(SceneRejection, DamagedXmlArchivesAreRefused) {
 // by neither kind of build.
 TEST(SceneRejection, XmlMixingTheVersion4LayoutsIsRefused) {
   // The material vector, the last whose layout differs, against the others.
-  const char* materialCount = "<material class_id=\"";
+  const char* materialStart = "<material class_id=\"";
   const std::string itemVersion = "<item_version>0</item_version>\n\t\t\t";
   std::string visualCpp = writeLegacyArchive(richScene(), LegacyForm::Xml, 4).bytes;
-  std::size_t at = visualCpp.find("<count>", visualCpp.find(materialCount));
-  visualCpp.insert(visualCpp.find("<item ", at), itemVersion);
+  std::size_t at = visualCpp.find("<item ", visualCpp.find(materialStart));
+  ASSERT_NE(std::string::npos, at);
+  visualCpp.insert(at, itemVersion);
   std::string gcc =
       writeLegacyArchive(richScene(), LegacyForm::Xml, 4, PlainClassVectors::WithItemVersion).bytes;
-  at = gcc.find(itemVersion, gcc.find(materialCount));
+  at = gcc.find(itemVersion, gcc.find(materialStart));
   ASSERT_NE(std::string::npos, at);
   gcc.erase(at, itemVersion.size());
   for (const std::string& text : {visualCpp, gcc}) {
