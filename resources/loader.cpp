@@ -7,8 +7,9 @@
 
 #include "app/log.h"
 #include "platform/message_box.h"
+#include "resources/data_location.h"
 
-Loader::Loader() { open("data.zip"); }
+Loader::Loader() { open(showArchivePath().c_str()); }
 
 Loader::Loader(const char* archiveName) {
   if (archiveName) open(archiveName);

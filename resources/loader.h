@@ -15,7 +15,8 @@ class Loader {
   bool opened = false;        // "data.zip" was opened at construction
   ArchiveHandle* archive = nullptr;
 
-  // Opens "data.zip" in the current directory.
+  // Opens "data.zip" in the current directory, or the installed copy when the
+  // current directory has none (resources/data_location.h).
   Loader();
   // Opens the named archive (tools use other names); null opens nothing.
   explicit Loader(const char* archiveName);

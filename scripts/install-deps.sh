@@ -14,6 +14,7 @@ packages=(
   libzip-dev zlib1g-dev
   libcairo2-dev libpango1.0-dev
   libboost-serialization-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick
   valgrind

@@ -64,34 +64,10 @@ for variant in missing damaged; do
 done
 
 # --- 3. with data.zip: the show window and Esc --------------------------------
-cat >"$work/show.sh" <<'INNER'
-set -u
-cd "$1"
-# This machine has no sound device; SDL's dummy output keeps the "Sound::init" box away.
-SDL_AUDIODRIVER=dummy "$2" 2>"$1/err" &
-pid=$!
-win=""
-for _ in $(seq 1 300); do
-  kill -0 $pid 2>/dev/null || break
-  settings=$(xdotool search --name '^Settings$' 2>/dev/null | head -1)
-  if [ -n "$settings" ]; then xdotool key --window "$settings" Return; sleep 0.5; fi
-  win=$(xdotool search --name "$3" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.2
-done
-if [ -z "$win" ]; then echo "NO_SHOW_WINDOW"; kill $pid 2>/dev/null; wait $pid; exit 0; fi
-sleep 2
-kill -0 $pid 2>/dev/null || { wait $pid; echo "ENDED_EARLY=$?"; exit 0; }
-xdotool key --window "$win" Escape
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { echo "STILL_RUNNING"; kill $pid; }
-wait $pid
-echo "EXIT=$?"
-INNER
 mkdir -p "$work/show"
 cp "$bin_dir/data.zip" "$work/show/"
-out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/show.sh" "$work/show" "$show" 'Quib#35 Verivurid v1')
-echo "$out" | grep -q 'EXIT=0' || { fail "with data.zip: expected the show window and exit 0 on Esc, got: $out"; cat "$work/show/err"; }
+out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$(dirname "$0")/../support/start_show.sh" "$work/show" "$show")
+echo "$out" | grep -q 'EXIT=0' || { fail "with data.zip: expected the show window and exit 0 on Esc, got: $out"; cat "$work/show/show-err"; }
 
 # --- 4. a damaged item: its box, then exit 1 ----------------------------------
 # One effect's deflate data is scrambled in a copy of data.zip; loading must

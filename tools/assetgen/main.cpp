@@ -16,7 +16,18 @@
 #include <set>
 #include <string>
 
+#include "platform/standard_options.h"
 #include "tools/assetgen/asset_registry.h"
+
+static const ProgramDescription assetTool = {
+    "verivurid-assets", "--assets DIR --out FILE [--only GENERATOR]...",
+    "Builds the show's data.zip from the asset sources in DIR and the generators\n"
+    "compiled into this tool. The same sources always give the same bytes.\n"
+    "\n"
+    "Options:\n"
+    "  --assets DIR        the asset sources (default: assets)\n"
+    "  --out FILE          the archive to write (default: data.zip)\n"
+    "  --only GENERATOR    run only this generator (may be repeated)\n"};
 
 // 2008-10-19 00:05:19, the show's release stamp, as a fixed DOS time.
 static time_t fixedTimestamp() {
@@ -71,6 +82,8 @@ static int writeArchive(const std::string& outPath, const std::vector<AssetFile>
 }
 
 int main(int argc, char** argv) {
+  int answered = answerHelpOrVersion(argc, argv, assetTool);
+  if (answered >= 0) return answered;
   std::string assetsDir = "assets";
   std::string outPath = "data.zip";
   std::set<std::string> only;
@@ -78,10 +91,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) assetsDir = argv[++i];
     else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) outPath = argv[++i];
     else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only.insert(argv[++i]);
-    else {
-      std::fprintf(stderr, "usage: %s --assets DIR --out FILE [--only GENERATOR]...\n", argv[0]);
-      return 2;
-    }
+    else return reportWrongUsage(assetTool, argv[i]);
   }
 
   std::vector<RegisteredGenerator> generators = registeredGenerators();

@@ -8,12 +8,20 @@
 #include <cstdlib>
 
 #include "app/window_icon.h"
+#include "platform/standard_options.h"
+
+static const ProgramDescription iconTool = {
+    "verivurid-icon", "OUT.png [SIZE]",
+    "Writes the show's window icon as a SIZE x SIZE PNG (16 to 1024, default\n"
+    "128), drawn by the same code as the window's icon. The build uses it for the\n"
+    "desktop entry and the installed theme icons.\n"
+    "\n"
+    "Options:\n"};
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUT.png [SIZE]\n", argv[0]);
-    return 2;
-  }
+  int answered = answerHelpOrVersion(argc, argv, iconTool);
+  if (answered >= 0) return answered;
+  if (argc < 2 || argc > 3 || argv[1][0] == '-') return reportWrongUsage(iconTool, argc > 3 ? argv[3] : argv[1]);
   int size = argc > 2 ? std::atoi(argv[2]) : 128;
   if (size < 16 || size > 1024) size = 128;
   std::vector<uint32_t> pixels = windowIconPixels(size);

@@ -88,13 +88,15 @@ int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
   }
   if (!withMusic) return 0;
   uint32_t size = loader.fileSize(soundtrackPath);
-  std::vector<char> bytes(size);
+  soundtrackFile.resize(size);
   int channels = 0;
-  char* buffer = bytes.data();
+  char* buffer = soundtrackFile.data();
   if (size == 0 || loader.extractFile(soundtrackPath, &buffer) != 0 ||
-      decodeVorbis((const unsigned char*)bytes.data(), bytes.size(), &music, &channels, &musicRate) != 0 ||
+      decodeVorbis((const unsigned char*)soundtrackFile.data(), soundtrackFile.size(), &music, &channels,
+                   &musicRate) != 0 ||
       channels != 2 || musicRate <= 0) {
     std::fprintf(stderr, "verivurid-render: no usable soundtrack; rendering with a flat spectrum\n");
+    soundtrackFile.clear();
     music.clear();
   }
   return 0;
@@ -119,10 +121,14 @@ void OfflineRenderer::draw(float t) {
 
 void OfflineRenderer::render(float t, std::vector<unsigned char>* rgba) {
   draw(t);
-  rgba->resize((size_t)width * height * 4);
+  read(GL_RGBA, rgba);
+}
+
+void OfflineRenderer::read(unsigned format, std::vector<unsigned char>* pixels) {
+  pixels->resize((size_t)width * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+  glReadPixels(0, 0, width, height, (GLenum)format, GL_UNSIGNED_BYTE, pixels->data());
 }
 
 void OfflineRenderer::swap() { SDL_GL_SwapWindow(window); }

@@ -15,6 +15,7 @@
 #include "demo/demo.h"
 
 struct SDL_Window;
+typedef struct _cairo_surface cairo_surface_t;
 
 class OfflineRenderer {
  public:
@@ -22,7 +23,8 @@ class OfflineRenderer {
   int height = 0;
   SDL_Window* window = nullptr;
   void* glContext = nullptr;
-  std::vector<float> music;  // the decoded soundtrack, interleaved stereo
+  std::vector<char> soundtrackFile;  // the soundtrack's Ogg Vorbis bytes from data.zip
+  std::vector<float> music;          // the decoded soundtrack, interleaved stereo
   int musicRate = 0;
   std::vector<float> silence = std::vector<float>(512, 0.0f);
   float spectrum[512] = {};
@@ -43,9 +45,14 @@ class OfflineRenderer {
   void draw(float t);
   // draw, then reads the whole window: rows bottom-up, RGBA.
   void render(float t, std::vector<unsigned char>* rgba);
+  // Reads the whole back buffer: rows bottom-up, in `format` (GL_RGBA or GL_BGRA).
+  void read(unsigned format, std::vector<unsigned char>* pixels);
   void swap();
   void close();
 };
 
+// Bottom-up RGBA rows as a cairo RGB24 picture, top row first; the caller
+// destroys it.
+cairo_surface_t* rgbaSurface(int width, int height, const std::vector<unsigned char>& rgba);
 // Writes bottom-up RGBA rows as a PNG. 0 on success.
 int writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);

@@ -5,8 +5,7 @@
 
 #include "tools/render/offline_renderer.h"
 
-int writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() < (size_t)width * height * 4) return 1;
+cairo_surface_t* rgbaSurface(int width, int height, const std::vector<unsigned char>& rgba) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
@@ -19,6 +18,12 @@ int writePng(const std::string& path, int width, int height, const std::vector<u
       dst[x] = (uint32_t)src[x * 4] << 16 | (uint32_t)src[x * 4 + 1] << 8 | (uint32_t)src[x * 4 + 2];
   }
   cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+int writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < (size_t)width * height * 4) return 1;
+  cairo_surface_t* surface = rgbaSurface(width, height, rgba);
   cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
   cairo_surface_destroy(surface);
   return status == CAIRO_STATUS_SUCCESS ? 0 : 1;

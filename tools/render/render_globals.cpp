@@ -1,5 +1,6 @@
 // The shell objects for the offline renderer, in the show's order. The Loader
-// opens "data.zip" in the current folder, as the show's does.
+// opens the show's data.zip once the options are read (render_main.cpp), so
+// --help and wrong usage never depend on it.
 #include "app/log.h"
 #include "app/screen.h"
 #include "audio/sound.h"
@@ -13,5 +14,5 @@ Screen screen;
 Sound sound;
 Demo demo;
 Log coreLog;
-Loader loader;
+Loader loader(nullptr);
 extern const double pi = 3.141592653589793;

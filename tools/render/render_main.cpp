@@ -1,9 +1,12 @@
 // verivurid-render: renders the show from the data.zip in the current folder
-// to PNG files at chosen show times, or measures frame times per section.
+// (or the installed one) to PNG files at chosen show times, to a video file,
+// or to a contact sheet, or measures frame times per section.
 //
 //   verivurid-render --size 1280x720 --out frames --time 31.5 --time 108.7
 //   verivurid-render --size 1280x720 --out frames --from 150 --to 158 --fps 10
 //   verivurid-render --size 1280x720 --bench [--frames 40] [--black-scenes]
+//   verivurid-render --capture show.mp4 [--size 1920x1080] [--fps 60] [--from A] [--to B]
+//   verivurid-render --contact-sheet sheet.png [--frames 30]
 //
 // PNG names carry the show time in milliseconds, zero-padded, so they sort in
 // time order ("frame_0108700.png"). The benchmark prints, per timeline section,
@@ -30,7 +33,11 @@
 #include <vector>
 
 #include "app/log.h"
+#include "platform/standard_options.h"
+#include "resources/data_location.h"
 #include "resources/loader.h"
+#include "tools/render/capture.h"
+#include "tools/render/contact_sheet.h"
 #include "tools/render/offline_renderer.h"
 #include "tools/render/show_sections.h"
 
@@ -45,20 +52,67 @@ struct Options {
   bool blackScenes = false;
   bool profile = false;  // count instructions of the frames only (under callgrind)
   bool log = false;      // write Core.log in the current folder, as the show does when asked
+  bool sizeGiven = false, framesGiven = false;
+  std::string capture;       // video file to write
+  std::string contactSheet;  // PNG to write
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: verivurid-render --size WxH [--out DIR] (--time T ... | --from A --to B --fps N)\n"
-               "       verivurid-render --size WxH --bench [--frames N] [--black-scenes]\n"
-               "       --log writes Core.log in the current folder\n");
-  return 2;
-}
+const ProgramDescription renderTool = {
+    "verivurid-render",
+    "--size WxH [--out DIR] (--time T ... | --from A --to B --fps N)\n"
+    "--size WxH --bench [--frames N] [--black-scenes]\n"
+    "--capture FILE.mp4|FILE.mkv [--size WxH] [--fps N] [--from A] [--to B]\n"
+    "--contact-sheet FILE.png [--size WxH] [--frames N]\n",
+    "Renders the show on a fixed clock from data.zip in the current folder (or the\n"
+    "installed one), with each frame reacting to the soundtrack at its show time.\n"
+    "\n"
+    "Options:\n"
+    "  --size WxH             frame size (default 1024x768; capture 1920x1080,\n"
+    "                         contact sheet 1280x720)\n"
+    "  --out DIR              where PNG frames go, named frame_<milliseconds>.png\n"
+    "  --time T               render show time T seconds (may be repeated)\n"
+    "  --from A --to B        show times A to B: frames at --fps; for a capture the\n"
+    "                         part of the show (default the whole show, 0 to 246)\n"
+    "  --fps N                frames per second (capture default 60)\n"
+    "  --capture FILE         write a video: H.264 with AAC audio in .mp4, or with\n"
+    "                         the Vorbis soundtrack copied as it is in .mkv; Ctrl-C\n"
+    "                         stops it and keeps what was done\n"
+    "  --contact-sheet FILE   write a PNG of N frames spread evenly over the show,\n"
+    "                         labelled with show time and section (default N 30)\n"
+    "  --bench                time the frames of each section of the show\n"
+    "  --frames N             frames per section (--bench), or on the sheet\n"
+    "  --black-scenes         --bench with every scene replaced by a black screen\n"
+    "  --log                  write Core.log in the current folder\n"};
+
+int usage(const char* argument = nullptr) { return reportWrongUsage(renderTool, argument); }
 
 bool parseNumber(const char* text, double* value) {
   char* end = nullptr;
   *value = std::strtod(text, &end);
   return end != text && *end == 0;
+}
+
+// A capture or a contact sheet: their own defaults, and no PNG frames or
+// benchmark beside them.
+int checkVideoOptions(Options* o) {
+  if ((!o->capture.empty() && !o->contactSheet.empty()) || o->bench || o->profile || !o->times.empty())
+    return usage();
+  if (!o->capture.empty()) {
+    if (!o->sizeGiven) o->width = 1920, o->height = 1080;
+    if (o->fps <= 0) o->fps = 60;
+    if (o->from < 0) o->from = 0;
+    if (o->to < 0) o->to = Demo::showLength;
+    if (o->fps > 1000 || o->to <= o->from) return usage();
+    if (o->width % 2 || o->height % 2) {
+      std::fprintf(stderr, "verivurid-render: a capture's width and height must be even (4:2:0 video)\n");
+      return 2;
+    }
+    return 0;
+  }
+  if (!o->sizeGiven) o->width = 1280, o->height = 720;
+  if (!o->framesGiven) o->frames = 30;
+  if (o->frames > 1000 || o->fps > 0 || o->from >= 0 || o->to >= 0) return usage();
+  return 0;
 }
 
 int parse(int argc, char** argv, Options* o) {
@@ -67,6 +121,7 @@ int parse(int argc, char** argv, Options* o) {
     bool hasValue = i + 1 < argc;
     double v = 0;
     if (a == "--size" && hasValue) {
+      o->sizeGiven = true;
       if (std::sscanf(argv[++i], "%dx%d", &o->width, &o->height) != 2 || o->width < 16 || o->height < 16 ||
           o->width > 8192 || o->height > 8192)
         return usage();
@@ -82,6 +137,11 @@ int parse(int argc, char** argv, Options* o) {
       o->fps = v;
     } else if (a == "--frames" && hasValue && parseNumber(argv[++i], &v) && v >= 1 && v <= 100000) {
       o->frames = (int)v;
+      o->framesGiven = true;
+    } else if (a == "--capture" && hasValue) {
+      o->capture = argv[++i];
+    } else if (a == "--contact-sheet" && hasValue) {
+      o->contactSheet = argv[++i];
     } else if (a == "--bench") {
       o->bench = true;
     } else if (a == "--black-scenes") {
@@ -91,9 +151,10 @@ int parse(int argc, char** argv, Options* o) {
     } else if (a == "--profile") {
       o->profile = true;
     } else {
-      return usage();
+      return usage(argv[i]);
     }
   }
+  if (!o->capture.empty() || !o->contactSheet.empty()) return checkVideoOptions(o);
   if (o->fps > 0 || o->from >= 0 || o->to >= 0) {
     if (!(o->fps > 0 && o->fps <= 1000 && o->from >= 0 && o->to >= o->from)) return usage();
     for (long n = 0;; ++n) {
@@ -108,6 +169,18 @@ int parse(int argc, char** argv, Options* o) {
 }
 
 Effect* blackScene(int) { return new BlackScreen; }
+
+// Fills in what a capture request holds.
+CaptureRequest captureRequest(const Options& o) {
+  CaptureRequest request;
+  request.path = o.capture;
+  request.width = o.width;
+  request.height = o.height;
+  request.fps = o.fps;
+  request.from = o.from;
+  request.to = o.to;
+  return request;
+}
 
 double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
@@ -217,16 +290,30 @@ int renderFrames(OfflineRenderer& renderer, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int answered = answerHelpOrVersion(argc, argv, renderTool);
+  if (answered >= 0) return answered;
   Options options;
   if (int bad = parse(argc, argv, &options)) return bad;
-  if (!loader.opened) return 1;  // the Loader has said why
+  // A capture that cannot be written says so before the show loads.
+  if (!options.capture.empty() && checkCapture(captureRequest(options)) != 0) return 1;
+  if (loader.open(showArchivePath().c_str()) != 0) return 1;  // the Loader has said why
   if (options.log) coreLog.createLogFile();
   OfflineRenderer renderer;
   if (renderer.open(options.width, options.height) != 0) return 1;
   if (renderer.load(options.blackScenes ? blackScene : nullptr) != 0) return 1;
-  int result = options.bench ? runBenchmark(renderer, options)
-               : options.profile ? runProfile(renderer, options)
-                                 : renderFrames(renderer, options);
+  int result = 0;
+  if (!options.capture.empty()) {
+    result = runCapture(renderer, captureRequest(options));
+  } else if (!options.contactSheet.empty()) {
+    ContactSheetRequest sheet;
+    sheet.path = options.contactSheet;
+    sheet.frames = options.frames;
+    result = makeContactSheet(renderer, sheet);
+  } else {
+    result = options.bench     ? runBenchmark(renderer, options)
+             : options.profile ? runProfile(renderer, options)
+                               : renderFrames(renderer, options);
+  }
   renderer.close();
   return result;
 }

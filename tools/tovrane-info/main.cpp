@@ -7,14 +7,22 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/standard_options.h"
 #include "resources/scenemodel/scene_loading.h"
 #include "tools/tovrane-info/scene_summary.h"
 
+static const ProgramDescription tovraneInfo = {
+    "tovrane-info", "FILE",
+    "Loads a scene archive, binary or XML (told apart by its first bytes), and\n"
+    "prints what it holds. Exit code 1 when the file cannot be opened or loaded.\n"
+    "\n"
+    "Options:\n"};
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: tovrane-info FILE\n";
-    return 2;
-  }
+  int answered = answerHelpOrVersion(argc, argv, tovraneInfo);
+  if (answered >= 0) return answered;
+  if (argc != 2) return reportWrongUsage(tovraneInfo, nullptr);
+  if (argv[1][0] == '-' && argv[1][1] == '-') return reportWrongUsage(tovraneInfo, argv[1]);
   const char* path = argv[1];
   std::ifstream file(path, std::ios::binary);
   if (!file) {

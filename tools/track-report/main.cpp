@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "audio/vorbis_decode.h"
+#include "platform/standard_options.h"
 #include "resources/loader.h"
 #include "tools/assetgen/music/loudness.h"
 #include "tools/assetgen/music/score.h"
@@ -43,15 +44,24 @@ static bool readTrack(const std::string& path, std::vector<unsigned char>* bytes
   return true;
 }
 
+static const ProgramDescription trackReport = {
+    "track-report", "--track data.zip|FILE.ogg --out DIR",
+    "Analyses the soundtrack as the show hears it, through the show's own decoder\n"
+    "and spectrum, and writes soundtrack-report.md, soundtrack-spectrogram.png\n"
+    "and soundtrack-bands.csv into DIR.\n"
+    "\n"
+    "Options:\n"
+    "  --track FILE   data.zip (the track inside it) or an Ogg Vorbis file\n"
+    "  --out DIR      where the report goes (default: the current folder)\n"};
+
 int main(int argc, char** argv) {
+  int answered = answerHelpOrVersion(argc, argv, trackReport);
+  if (answered >= 0) return answered;
   std::string track, outDir = ".";
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--track") && i + 1 < argc) track = argv[++i];
     else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) outDir = argv[++i];
-    else {
-      std::fprintf(stderr, "usage: %s --track data.zip|file.ogg --out DIR\n", argv[0]);
-      return 2;
-    }
+    else return reportWrongUsage(trackReport, argv[i]);
   }
   std::vector<unsigned char> ogg;
   if (track.empty() || !readTrack(track, &ogg)) {

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The show as it leaves the build:
+#  1. `cmake --install` into a temporary prefix puts the show, the tools,
+#     data.zip, the desktop entry, the theme icons and the manual pages in
+#     their places, and the installed show finds its data.zip from any folder
+#     (a data.zip in the current folder still comes first);
+#  2. the release archive unpacks into a fresh folder with everything it
+#     promises, links only against runtime libraries (no -dev package), and its
+#     start script starts the show from another folder.
+# The shows run under an Xvfb of their own, driven by tests/support/start_show.sh.
+set -u
+source_dir=$1
+build_dir=$2
+work=$(mktemp -d /tmp/vv-release-test-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+driver="$source_dir/tests/support/start_show.sh"
+play() {  # play FOLDER COMMAND...: the driver's report
+  timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" bash "$driver" "$@"
+}
+
+# --- 1. the installed layout ------------------------------------------------
+prefix="$work/prefix"
+cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { fail "cmake --install failed"; cat "$work/install.log"; }
+for file in bin/verivurid bin/verivurid-render bin/verivurid-assets bin/track-report bin/tovrane-info \
+  share/verivurid/data.zip share/applications/verivurid.desktop share/man/man6/verivurid.6 \
+  share/man/man1/verivurid-render.1 share/man/man1/verivurid-assets.1 share/man/man1/track-report.1 \
+  share/man/man1/tovrane-info.1; do
+  [ -s "$prefix/$file" ] || fail "install: $file is missing"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/verivurid.png"
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "install: icon ${size}x${size}"
+done
+entry="$prefix/share/applications/verivurid.desktop"
+grep -qx "Exec=\"$prefix/bin/verivurid\"" "$entry" || fail "desktop entry: Exec does not name the installed show"
+grep -qx 'Icon=verivurid' "$entry" || fail "desktop entry: Icon is not the theme name"
+for page in "$prefix"/share/man/man*/*; do
+  warnings=$(groff -man -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] || fail "manual page $(basename "$page"): $warnings"
+done
+
+# Without a display the show gets past the archive to the display check: the
+# installed data.zip was found. A data.zip in the current folder comes first,
+# even a damaged one.
+mkdir -p "$work/nowhere" "$work/damaged"
+head -c 3000 /dev/urandom >"$work/damaged/data.zip"
+(cd "$work/nowhere" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/verivurid" 2>"$work/err-nowhere")
+rc=$?
+grep -q 'Data file not found' "$work/err-nowhere" && fail "installed show: its data.zip was not found"
+[ "$rc" = 1 ] && grep -q '^Init error: ' "$work/err-nowhere" ||
+  { fail "installed show without display: exit $rc"; cat "$work/err-nowhere"; }
+(cd "$work/damaged" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/verivurid" 2>"$work/err-damaged")
+grep -qx 'Loader::loader: Data file not found.' "$work/err-damaged" ||
+  fail "installed show: a damaged data.zip in the current folder was passed over"
+
+out=$(play "$work/nowhere" "$prefix/bin/verivurid")
+echo "installed show: $out"
+echo "$out" | grep -qx 'EXIT=0' || { fail "installed show: expected the show and exit 0 on Esc"; cat "$work/nowhere/show-err"; }
+
+# --- 2. the release archive ----------------------------------------------------
+archive=$(bash "$source_dir/scripts/package-release.sh" "$build_dir" "$work/dist" 2>"$work/package-err" | tail -1)
+[ -f "$archive" ] && [ "$(basename "$archive")" = quib35-verivurid-linux-x86_64.tar.gz ] ||
+  { fail "package-release.sh made no archive"; cat "$work/package-err"; }
+mkdir -p "$work/fresh" "$work/elsewhere"
+tar -xzf "$archive" -C "$work/fresh" || fail "the archive does not unpack"
+release="$work/fresh/quib35-verivurid"
+for file in verivurid verivurid.sh data.zip README.txt quib35-verivurid.nfo screenshot.png; do
+  [ -s "$release/$file" ] || fail "archive: $file is missing"
+done
+[ -x "$release/verivurid.sh" ] && [ -x "$release/verivurid" ] || fail "archive: the show or its start script is not executable"
+nfo="$release/quib35-verivurid.nfo"
+for text in Orvinde Kestrum Drusko Tinwe 'OpenGL 2.1' 'apt install' libsdl2 './verivurid.sh' 'Esc '; do
+  grep -q -- "$text" "$nfo" || fail "nfo: no '$text'"
+done
+grep -q 'verivurid.sh' "$release/README.txt" || fail "README.txt: does not say how to start the show"
+[ "$(identify -format '%wx%h' "$release/screenshot.png" 2>/dev/null)" = 1280x720 ] || fail "screenshot: not 1280x720"
+brightness=$(convert "$release/screenshot.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info: 2>/dev/null)
+[ "${brightness:-0}" -gt 5 ] || fail "screenshot: black"
+
+# Runtime libraries only: every library resolves, to a package that is not a
+# -dev package, and the show carries no search path into a build tree.
+readelf -d "$release/verivurid" | grep -q -E 'RPATH|RUNPATH' && fail "archive: the show has a library search path"
+ldd "$release/verivurid" | grep -q 'not found' && fail "archive: a library is missing: $(ldd "$release/verivurid" | grep 'not found')"
+while read -r library; do
+  real=$(readlink -f "$library")
+  package=$(dpkg -S "$real" 2>/dev/null || dpkg -S "${real/#\/lib\//\/usr\/lib\/}" 2>/dev/null || dpkg -S "${real/#\/usr\/lib\//\/lib\/}" 2>/dev/null)
+  package=${package%%:*}
+  case "$package" in
+    "") fail "archive: $library belongs to no package" ;;
+    *-dev) fail "archive: $library comes from the development package $package" ;;
+  esac
+done < <(ldd "$release/verivurid" | awk '/=> \// { print $3 }')
+
+out=$(play "$work/elsewhere" "$release/verivurid.sh")
+echo "archive's start script: $out"
+echo "$out" | grep -qx 'EXIT=0' || { fail "archive: expected the show and exit 0 on Esc"; cat "$work/elsewhere/show-err"; }
+[ -e "$work/elsewhere/data.zip" ] && fail "archive: something wrote into the folder it was started from"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "install and archive test passed"
