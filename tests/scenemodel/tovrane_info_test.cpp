@@ -102,7 +102,7 @@ TEST(TovraneInfo, ReportsBadFilesAndUsage) {
       {dir.file("cut.xml"), 1, "cut.xml: XML scene archive: "},
       {dir.file("notes.txt"), 1, "notes.txt: not a scene archive"},
       {dir.file("missing.bin"), 1, "missing.bin: cannot open the file"},
-      {"", 2, "usage: tovrane-info FILE"},
+      {"", 2, "Usage: tovrane-info FILE"},
   };
   for (const auto& c : cases) {
     const ToolRun run = runInfo(c.arguments);
