@@ -17,7 +17,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 driver="$source_dir/tests/support/start_show.sh"
 play() {  # play FOLDER COMMAND...: the driver's report
-  timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" bash "$driver" "$@"
+  # A random first display number: two `xvfb-run -a` of parallel tests that
+  # start together can otherwise pick the same one.
+  timeout 300 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x720x24" bash "$driver" "$@"
 }
 
 # --- 1. the installed layout ------------------------------------------------
