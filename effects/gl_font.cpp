@@ -18,9 +18,6 @@ const float extrusionDepth = 0.01f;
 // em, and its polygons still stay within half a pixel of the true curve. The
 // cameras pass that close to a tumbling letter only rarely and briefly.
 const float flatness = 0.001f;
-// Neighbouring wall segments closer than this in direction share a smooth
-// normal, so round letters shade round; sharper corners stay sharp.
-const float smoothCosine = 0.8f;
 
 struct BuiltGlyph {
   GlyphOutline outline;
@@ -35,40 +32,31 @@ void normalise(float* x, float* y) {
   }
 }
 
+// The wall is 0.01 deep, a sliver on screen: one quad strip per contour with
+// one normal per point (the mean of its two segments') costs half the
+// vertices of separate quads and looks the same.
 void drawSideWall(const std::vector<OutlinePoint>& contour, bool fillOnRight) {
   size_t n = contour.size();
-  std::vector<OutlinePoint> faceNormals(n);  // of the segment from point i to i + 1, pointing out of the letter
+  std::vector<OutlinePoint> segmentNormals(n);  // from point i to i + 1, pointing out of the letter
   for (size_t i = 0; i < n; ++i) {
     OutlinePoint a = contour[i], b = contour[(i + 1) % n];
     float dx = b.x - a.x, dy = b.y - a.y;
     OutlinePoint out = fillOnRight ? OutlinePoint{-dy, dx} : OutlinePoint{dy, -dx};
     normalise(&out.x, &out.y);
-    faceNormals[i] = out;
+    segmentNormals[i] = out;
   }
-  glBegin(GL_QUADS);
-  for (size_t i = 0; i < n; ++i) {
-    size_t next = (i + 1) % n;
-    OutlinePoint a = contour[i], b = contour[next];
-    OutlinePoint na = faceNormals[i], nb = faceNormals[i];
-    const OutlinePoint& before = faceNormals[(i + n - 1) % n];
-    const OutlinePoint& after = faceNormals[next];
-    if (before.x * na.x + before.y * na.y > smoothCosine) {
-      na = {before.x + faceNormals[i].x, before.y + faceNormals[i].y};
-      normalise(&na.x, &na.y);
-    }
-    if (after.x * nb.x + after.y * nb.y > smoothCosine) {
-      nb = {after.x + faceNormals[i].x, after.y + faceNormals[i].y};
-      normalise(&nb.x, &nb.y);
-    }
-    // Counter-clockwise seen from outside the letter.
-    OutlinePoint first = fillOnRight ? b : a, second = fillOnRight ? a : b;
-    OutlinePoint nFirst = fillOnRight ? nb : na, nSecond = fillOnRight ? na : nb;
-    glNormal3f(nFirst.x, nFirst.y, 0);
-    glVertex3f(first.x, first.y, 0);
-    glVertex3f(first.x, first.y, -extrusionDepth);
-    glNormal3f(nSecond.x, nSecond.y, 0);
-    glVertex3f(second.x, second.y, -extrusionDepth);
-    glVertex3f(second.x, second.y, 0);
+  // Walked so that each quad is counter-clockwise seen from outside: with
+  // the letter's inside on the left of the walk.
+  glBegin(GL_QUAD_STRIP);
+  for (size_t step = 0; step <= n; ++step) {
+    size_t i = fillOnRight ? (n - step % n) % n : step % n;
+    const OutlinePoint& before = segmentNormals[(i + n - 1) % n];
+    const OutlinePoint& after = segmentNormals[i];
+    OutlinePoint normal = {before.x + after.x, before.y + after.y};
+    normalise(&normal.x, &normal.y);
+    glNormal3f(normal.x, normal.y, 0);
+    glVertex3f(contour[i].x, contour[i].y, 0);
+    glVertex3f(contour[i].x, contour[i].y, -extrusionDepth);
   }
   glEnd();
 }
