@@ -286,7 +286,7 @@ struct ZipCrypto {
     keys[2] = crcByte(keys[2], (unsigned char)(keys[1] >> 24));
   }
   unsigned char streamByte() const {
-    uint16_t t = (uint16_t)((keys[2] & 0xFFFF) | 2);
+    uint32_t t = (keys[2] & 0xFFFF) | 2;  // 32 bits: the product exceeds an int
     return (unsigned char)((t * (t ^ 1)) >> 8);
   }
   unsigned char encrypt(unsigned char plain) {
@@ -325,6 +325,43 @@ TEST(ArchiveExtract, EncryptedItems) {
     Bytes out;
     EXPECT_EQ(archive.extract("secret.txt", &out), ArchiveOk);
     EXPECT_EQ(out, content);
+  }
+}
+
+// Long items under many passwords: the keystream takes every kind of value,
+// the large ones included, whose product overflowed an int (a fuzz finding).
+TEST(ArchiveExtract, EncryptedItemsDecryptWholeUnderManyPasswords) {
+  Bytes content = patternBytes(600, 7);
+  for (int n = 0; n < 16; ++n) {
+    std::string password = "pass" + std::to_string(n * 7919);
+    OpenedArchive archive(buildZip({encryptedEntry("secret.bin", content, password)}), password.c_str());
+    Bytes out;
+    EXPECT_EQ(archive.extract("secret.bin", &out), ArchiveOk) << password;
+    EXPECT_EQ(out, content) << password;
+  }
+}
+
+// Archives the fuzzer found harmful, replayed as the fuzz target drives the
+// reader: each ends in a result code. (Run under the sanitizers to see the
+// faults they once caused.)
+TEST(ArchiveFuzzFindings, EndInAResultCode) {
+  const struct {
+    const char* file;
+    std::string name;  // the item the finding extracts
+    const char* password;
+  } findings[] = {
+      // An encrypted item whose keystream product overflowed an int.
+      {"decrypt-keystream-overflow.zip", std::string(), nullptr},
+  };
+  for (const auto& f : findings) {
+    SCOPED_TRACE(f.file);
+    Bytes zip = readBinaryFile(std::string(VV_SOURCE_DIR) + "/tests/archive/fixtures/" + f.file);
+    ASSERT_FALSE(zip.empty());
+    OpenedArchive archive(zip, f.password);
+    ASSERT_EQ(archive.openResult, ArchiveOk);
+    Bytes out;
+    int result = archive.extract(f.name, &out);
+    EXPECT_NE(result, ArchiveOk) << "a damaged item came back whole";
   }
 }
 
