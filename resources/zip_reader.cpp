@@ -318,7 +318,8 @@ static void updateKeys(uint32_t keys[3], unsigned char c) {
 }
 
 static unsigned char decryptByte(uint32_t keys[3], unsigned char c) {
-  uint16_t temp = (uint16_t)((keys[2] & 0xFFFF) | 2);
+  // 32 bits unsigned: promoted to int, the product of two 16-bit values overflows.
+  uint32_t temp = (keys[2] & 0xFFFF) | 2;
   unsigned char plain = c ^ (unsigned char)((temp * (temp ^ 1)) >> 8);
   updateKeys(keys, plain);
   return plain;
