@@ -183,6 +183,10 @@ TEST(SceneRejection, DamagedXmlArchivesAreRefused) {
       {"root of class -1", "class_id=\"0\"", "class_id=\"-1\"", "not of class 0"},
       {"root without class", "class_id=\"0\" ", "", "not of class 0"},
       {"wrong inner end tag", "</copyright>", "</copyrite>", "tag mismatch"},
+      // Boost compared a longer end tag with the expected name past that
+      // name's end (a fuzz finding; the sanitized run shows it).
+      {"longer inner end tag", "</copyright>", "</copyright_of_the_scene_and_its_parts>", "tag mismatch"},
+      {"longer end tag of a count", "</count>", "</count_of_items_in_the_vector>", "tag mismatch"},
       {"unquoted attribute", "tracking_level=\"1\"", "tracking_level=1", "not quoted"},
       {"class version 1", "<info class_id=\"1\" tracking_level=\"0\" version=\"0\">",
        "<info class_id=\"1\" tracking_level=\"0\" version=\"1\">", "class version"},
