@@ -209,6 +209,10 @@ static int loadXmlBytes(const std::string& bytes, std::unique_ptr<Tovrane>& scen
     facts->libraryVersion = head.libraryVersion;
     facts->sizeWidth = 0;
   }
+  if (checkXmlTagNesting(bytes.data() + head.rootStart, bytes.size() - head.rootStart, why) != 0) {
+    error = "XML scene archive: " + why;
+    return 1;
+  }
   MemoryStreamBuffer buffer(bytes.data(), bytes.size());
   buffer.pubseekpos(static_cast<std::streamoff>(head.rootStart), std::ios_base::in);
   std::istream stream(&buffer);
@@ -217,7 +221,8 @@ static int loadXmlBytes(const std::string& bytes, std::unique_ptr<Tovrane>& scen
   try {
     // Without a header Boost neither reads nor (in its destructor) closes the
     // frame: readXmlArchiveHead and checkXmlArchiveTail do.
-    boost::archive::xml_iarchive ar(stream, boost::archive::no_header);
+    // Boost's end tag check reads out of bounds: checkXmlTagNesting did it.
+    boost::archive::xml_iarchive ar(stream, boost::archive::no_header | boost::archive::no_xml_tag_checking);
     ar.set_library_version(bs::library_version_type(head.libraryVersion));
     Version4Layout& layout = ar.get_helper<Version4Layout>(version4LayoutKey());
     layout.followText = true;

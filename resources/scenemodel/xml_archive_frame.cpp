@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,57 @@ int readXmlArchiveHead(const char* data, std::size_t size, XmlArchiveHead& head,
     return 1;
   }
   head.libraryVersion = static_cast<unsigned>(version);
+  return 0;
+}
+
+// Skips to just past `close`; false when the archive ends first.
+static bool skipPast(Scanner& s, const char* close) {
+  const std::size_t n = std::strlen(close);
+  while (s.size - s.at >= n) {
+    if (std::memcmp(s.data + s.at, close, n) == 0) {
+      s.at += n;
+      return true;
+    }
+    ++s.at;
+  }
+  s.at = s.size;
+  return false;
+}
+
+int checkXmlTagNesting(const char* data, std::size_t size, std::string& error) {
+  Scanner s{data, size};
+  std::vector<std::string> open;
+  while (skipPast(s, "<")) {
+    if (s.take("?")) {
+      skipPast(s, "?>");
+    } else if (s.take("!")) {
+      skipPast(s, ">");
+    } else if (s.take("/")) {
+      std::string name;
+      s.takeName(name);
+      if (open.empty() || name == "boost_serialization") return 0;
+      if (name != open.back()) {
+        error = "XML start/end tag mismatch - " + open.back();
+        return 1;
+      }
+      open.pop_back();
+      if (open.empty()) return 0;  // the root is closed
+    } else {
+      std::string name;
+      s.takeName(name);
+      // To the tag's end, over quoted attribute values; "/>" closes it at once.
+      bool quoted = false, selfClosing = false;
+      while (!s.atEnd()) {
+        const char c = s.data[s.at++];
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == '>') {
+          selfClosing = s.at >= 2 && s.data[s.at - 2] == '/';
+          break;
+        }
+      }
+      if (!selfClosing) open.push_back(name);
+    }
+  }
   return 0;
 }
 

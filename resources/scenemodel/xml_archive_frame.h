@@ -20,6 +20,14 @@ struct XmlArchiveHead {
 // a root start tag of class 0; otherwise 1 and the reason in error.
 int readXmlArchiveHead(const char* data, std::size_t size, XmlArchiveHead& head, std::string& error);
 
+// Boost's own check of an end tag against the expected name reads past the end
+// of that name when the tag is longer, so the loader turns it off and checks
+// here, before Boost reads anything, that every end tag closes the element
+// opened last. Nesting beyond the root's end tag, and a root left open at the
+// archive's end tag, are left to the other checks. 0 when the tags nest,
+// otherwise 1 with "XML start/end tag mismatch - NAME" in error.
+int checkXmlTagNesting(const char* data, std::size_t size, std::string& error);
+
 // 0 when what follows the root element is only the archive's closing tag,
 // with whitespace around it; otherwise 1 and the reason in error.
 int checkXmlArchiveTail(const char* data, std::size_t size, std::string& error);
