@@ -182,6 +182,9 @@ TEST(SceneRejection, DamagedXmlArchivesAreRefused) {
       {"root of class 1", "class_id=\"0\"", "class_id=\"1\"", "not of class 0"},
       {"root of class -1", "class_id=\"0\"", "class_id=\"-1\"", "not of class 0"},
       {"root without class", "class_id=\"0\" ", "", "not of class 0"},
+      // Boost takes any attribute whose name starts with class_id as the class
+      // number; this one made it index an unknown class (a fuzz finding).
+      {"root of class 1 by a longer name", "class_id=\"0\" ", "class_id=\"0\" class_idx=\"1\" ", "not of class 0"},
       {"wrong inner end tag", "</copyright>", "</copyrite>", "tag mismatch"},
       // Boost compared a longer end tag with the expected name past that
       // name's end (a fuzz finding; the sanitized run shows it).
