@@ -154,7 +154,12 @@ int readXmlArchiveHead(const char* data, std::size_t size, XmlArchiveHead& head,
   }
   std::map<std::string, std::string> root;
   if (!s.takeAttributes(root, error)) return 1;
-  if (root.count("class_id_reference") != 0 || root["class_id"] != "0") {
+  // Boost's grammar takes every attribute whose name begins with "class_id"
+  // (class_id_reference included) as the class number, the last one winning.
+  bool otherClassNumber = false;
+  for (const auto& attribute : root)
+    if (attribute.first != "class_id" && attribute.first.compare(0, 8, "class_id") == 0) otherClassNumber = true;
+  if (otherClassNumber || root["class_id"] != "0") {
     error = "the root element is not of class 0";
     return 1;
   }
