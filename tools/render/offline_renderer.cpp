@@ -14,6 +14,7 @@
 #include "app/screen.h"
 #include "audio/spectrum.h"
 #include "audio/vorbis_decode.h"
+#include "demo/show_schedule.h"
 #include "platform/counter.h"
 #include "resources/loader.h"
 
@@ -86,6 +87,7 @@ int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
     std::fprintf(stderr, "verivurid-render: the show did not load (see the messages above)\n");
     return 1;
   }
+  if (missingLayerParts() != 0) return 1;
   if (!withMusic) return 0;
   uint32_t size = loader.fileSize(soundtrackPath);
   soundtrackFile.resize(size);
@@ -95,9 +97,28 @@ int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
       decodeVorbis((const unsigned char*)soundtrackFile.data(), soundtrackFile.size(), &music, &channels,
                    &musicRate) != 0 ||
       channels != 2 || musicRate <= 0) {
-    std::fprintf(stderr, "verivurid-render: no usable soundtrack; rendering with a flat spectrum\n");
+    std::fprintf(stderr, "verivurid-render: the soundtrack %s cannot be read or decoded\n", soundtrackPath);
     soundtrackFile.clear();
     music.clear();
+    return 1;
+  }
+  return 0;
+}
+
+// The show leaves out an overlay or headline picture that does not load, and
+// a layer whose effects did not load draws nothing: it plays on without them.
+// A render is a record of the show's frames, so here the same damage fails.
+int OfflineRenderer::missingLayerParts() {
+  int overlays = showOverlayCount - (int)demo.overlays.items.size();
+  int headlines = showHeadlineCount - (int)demo.verivurid.items.size();
+  if (overlays > 0 || headlines > 0) {
+    std::fprintf(stderr, "verivurid-render: %d overlay and %d headline pictures did not load\n", overlays, headlines);
+    return 1;
+  }
+  if (!demo.overlays.faderEffect.technique || !demo.overlays.mixerEffect.technique ||
+      !demo.verivurid.headlineEffect.technique) {
+    std::fprintf(stderr, "verivurid-render: the effects of the overlay or headline layer did not load\n");
+    return 1;
   }
   return 0;
 }

@@ -36,8 +36,11 @@ class OfflineRenderer {
   // Demo::init on a clock that steps 1/60 s per reading (the bar's fades end
   // after 60 drawings), then the soundtrack decoded for the spectrum (unless
   // `withMusic` is false: a flat spectrum, no flash). `scenes` replaces the
-  // show's scenes when not null. 0 on success.
+  // show's scenes when not null. 0 on success; 1 with the reason on stderr,
+  // also when a part the show would quietly leave out (an overlay or headline
+  // picture, a layer's effects, the soundtrack) did not load.
   int load(SceneMaker scenes = nullptr, bool withMusic = true);
+  int missingLayerParts();
   // The spectrum the frame at show time t reacts to (the soundtrack's, or
   // zeros without one).
   const float* spectrumAt(float t);
