@@ -18,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick
   valgrind
+  clang-14 libclang-rt-14-dev python3
 )
 
 missing=()
