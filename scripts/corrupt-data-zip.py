@@ -14,8 +14,9 @@ repeatable; --cases N makes case N again):
                record replaced
   flip-data    one bit of an item's stored bytes flipped
   swap         two items' directory records point at each other's data
-  swap-kinds   two items of different kinds exchange their contents, the
-               archive otherwise consistent (a wrong file packed)
+  swap-kinds   two items of different kinds (picture, effect, mesh, sound,
+               text) exchange their contents, the archive otherwise
+               consistent (a wrong file packed)
   empty        an item packed with no bytes
   oversize     an item packed with garbage appended
   lie          a directory record or the end record lies about a size, an
@@ -96,8 +97,16 @@ def repack(archive, contents):
     return out.getvalue()
 
 
+# The kinds of content the loaders tell apart. Two pictures exchanged, whatever
+# their formats, are still pictures the show can draw: nothing tells them from
+# the right ones without a list of the contents, so they are not a case here.
+CONTENT_KINDS = {'.png': 'picture', '.jpg': 'picture', '.dds': 'picture', '.cgfx': 'effect', '.mmf': 'mesh',
+                 '.ogg': 'sound', '.txt': 'text'}
+
+
 def kind_of(name):
-    return os.path.splitext(name)[1]
+    extension = os.path.splitext(name)[1]
+    return CONTENT_KINDS.get(extension, extension)
 
 
 def make_case(archive, kind, rng, truncations):
