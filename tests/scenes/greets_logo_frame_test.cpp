@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "effects/beat_cuts.h"
 #include "effects/camera_math.h"
 #include "effects/logo.h"
 #include "effects/the_red_thing.h"
@@ -186,6 +187,41 @@ TEST_F(GreetsLogoFrames, EndLogoDrawsTheGlassLogoInAnOrangeSky) {
   int difference = 0;
   for (int c = 0; c < 3; ++c) difference += std::abs(withLogo[((size_t)sy * width + sx) * 4 + c] - at(sx, sy)[c]);
   EXPECT_GT(difference, 40) << "the glass changes the sky behind it at " << sx << "," << sy;
+}
+
+// From the final eye in the scene's last seconds the logo reads left to right:
+// the tall word "QUIB" at the left of its ink, the smaller "#35" at the right.
+// A mirrored logo (or one seen from behind) puts the lighter half first.
+TEST_F(GreetsLogoFrames, EndLogoReadsLeftToRightFromTheFinalEye) {
+  Logo* scene = logo();
+  const float eye[3] = {logoFinalEye[0], logoFinalEye[1], logoFinalEye[2]};
+  for (float local : {75.5f, 76.5f}) {
+    // The logo's silhouette from the depth it writes (the glass itself lets
+    // the sky through, so its colours mark it poorly).
+    std::vector<unsigned char> withLogo, withoutLogo;
+    placeEye(eye[0], eye[1], eye[2]);
+    renderer.draw(logoStart + local);
+    renderer.read(GL_DEPTH_COMPONENT, &withLogo);
+    std::vector<int32_t> polygons;
+    polygons.swap(scene->logoMesh.polygons);  // the scene skips a logo without triangles
+    placeEye(eye[0], eye[1], eye[2]);
+    renderer.draw(logoStart + local);
+    renderer.read(GL_DEPTH_COMPONENT, &withoutLogo);
+    polygons.swap(scene->logoMesh.polygons);
+    std::vector<int> ink(width, 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ink[x] += withLogo[(size_t)y * width + x] != withoutLogo[(size_t)y * width + x];
+    int first = 0, last = width - 1;
+    while (first < width && ink[first] == 0) ++first;
+    while (last > first && ink[last] == 0) --last;
+    ASSERT_GT(last - first, width / 8) << "the logo shows at local " << local;
+    // The word's four capitals fill the left half; the right half holds the
+    // last capital and the smaller number.
+    int middle = (first + last) / 2, leftInk = 0, rightInk = 0;
+    for (int x = first; x <= last; ++x) (x < middle ? leftInk : rightInk) += ink[x];
+    EXPECT_GT(leftInk, rightInk * 21 / 20) << "the word comes first from the left at local " << local << " (ink "
+                                           << leftInk << " left, " << rightInk << " right)";
+  }
 }
 
 TEST_F(GreetsLogoFrames, GreetingsLoadWithoutTheirFontAndLayOutAtZeroWidth) {
