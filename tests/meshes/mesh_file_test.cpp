@@ -10,8 +10,6 @@
 #include "tests/textures/resource_test_support.h"
 #include "tools/assetgen/meshes/mmf_writer.h"
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 const std::string kPoints = "<points>\n0 0 0\n1 0 0\n0 1 0\n</points>\n";

@@ -257,7 +257,7 @@ std::string legacyFixture() {
   return writeLegacyArchive(richScene(), Form, Version, Layout).bytes;
 }
 
-// The sanitized copy of the suite, several times slower, takes one fixture of
+// In the sanitizer build the suite, several times slower, takes one fixture of
 // each reading path: the eras' variants differ only in item_version fields.
 const Fixture kFixtures[] = {
 #ifndef VV_SANITIZED_RUN

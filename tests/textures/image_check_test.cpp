@@ -1,6 +1,6 @@
-// The checks that stand between archive bytes and the image decoder. Built
-// with AddressSanitizer and UBSan: the sweeps below feed every truncation and
-// many one-byte changes of good files, so a read outside the buffer fails here.
+// The checks that stand between archive bytes and the image decoder. The
+// sweeps below feed every truncation and many one-byte changes of good files;
+// in the sanitizer build (-DVV_SANITIZE=ON) a read outside the buffer fails here.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,8 +11,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/textures/png_encoder.h"
 #include "tools/assetgen/meshes/dds_writer.h"
-
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
