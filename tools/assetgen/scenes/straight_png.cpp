@@ -24,9 +24,9 @@ bool encodeStraightPng(unsigned width, unsigned height, const std::vector<unsign
   filtered.reserve((rowBytes + 1) * height);
   for (unsigned row = 0; row < height; ++row) {
     const unsigned char* line = rgba.data() + row * rowBytes;
+    const unsigned char* above = row > 0 ? line - rowBytes : nullptr;
     filtered.push_back(2);  // up: each byte minus the one above it
-    for (size_t i = 0; i < rowBytes; ++i)
-      filtered.push_back((unsigned char)(line[i] - (row > 0 ? line[i - rowBytes] : 0)));
+    for (size_t i = 0; i < rowBytes; ++i) filtered.push_back((unsigned char)(line[i] - (above ? above[i] : 0)));
   }
   uLongf packedSize = compressBound((uLong)filtered.size());
   std::vector<unsigned char> packed(packedSize);
