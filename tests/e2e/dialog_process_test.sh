@@ -112,7 +112,11 @@ echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "Exit: a show window appeared"
 # --- 3. no display ------------------------------------------------------------------
 mkdir -p "$work/nox"
 cp "$bin_dir/data.zip" "$work/nox/"
-(cd "$work/nox" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$show" >"$work/nox/out" 2>"$work/nox/err")
+# In the sanitizer build the leak check is off here: Mesa's offscreen driver
+# keeps its option strings and is unloaded before the check, so no suppression
+# can name it.
+(cd "$work/nox" && env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 \
+  timeout 60 "$show" >"$work/nox/out" 2>"$work/nox/err")
 rc=$?
 [ "$rc" = 1 ] || { fail "no display: exit code $rc, expected 1"; cat "$work/nox/err"; }
 grep -qx 'Init error: Extension GLX_SGIX_fbconfig is required.' "$work/nox/err" ||

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "app/message_loop.h"
@@ -68,6 +69,9 @@ struct DeviceCase {
   const char* text;
   const char* otherText;
 };
+
+// Test titles show the case's name, not its bytes.
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 
 std::string boxes() {
   std::string text;

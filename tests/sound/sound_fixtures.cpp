@@ -115,10 +115,11 @@ bool writeArchive(const std::string& path, const std::vector<std::pair<std::stri
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!archive) return false;
   for (const auto& item : items) {
-    // libzip reads the bytes at zip_close; a copy it frees itself keeps them alive.
-    void* copy = std::malloc(item.second.size() ? item.second.size() : 1);
-    if (!item.second.empty()) std::memcpy(copy, item.second.data(), item.second.size());
-    zip_source_t* source = zip_source_buffer(archive, copy, item.second.size(), 1);
+    // libzip reads the bytes at zip_close; a copy it frees itself keeps them
+    // alive. An empty item has no bytes to hand over (libzip would not free them).
+    void* copy = item.second.empty() ? nullptr : std::malloc(item.second.size());
+    if (copy) std::memcpy(copy, item.second.data(), item.second.size());
+    zip_source_t* source = zip_source_buffer(archive, copy, item.second.size(), copy ? 1 : 0);
     if (!source) {
       std::free(copy);
       zip_discard(archive);

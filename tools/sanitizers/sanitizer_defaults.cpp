@@ -20,7 +20,9 @@ const char* __asan_default_options() {
          "check_initialization_order=1:abort_on_error=0";
 }
 
-const char* __lsan_default_options() { return "exitcode=66:suppressions=" VV_LEAK_SUPPRESSIONS; }
+const char* __lsan_default_options() {
+  return "exitcode=66:print_suppressions=0:suppressions=" VV_LEAK_SUPPRESSIONS;
+}
 
 const char* __ubsan_default_options() { return "exitcode=66:print_stacktrace=1:halt_on_error=1"; }
 
