@@ -19,6 +19,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -x "$show" ] || { echo "FAIL: no show binary at $show"; exit 1; }
 [ -f "$bin_dir/data.zip" ] || { echo "FAIL: no data.zip in $bin_dir"; exit 1; }
 
+own_xvfb="$(cd "$(dirname "$0")/../support" && pwd)/own_xvfb.sh"
 caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
 # No sound hardware here; SDL's dummy output keeps the sound side quiet.
 export SDL_AUDIODRIVER=dummy
@@ -78,7 +79,7 @@ INNER
 # --- 1. Create Log, Return, Esc -------------------------------------------------
 mkdir -p "$work/log"
 cp "$bin_dir/data.zip" "$work/log/"
-out=$(timeout 300 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/drive.sh" "$work/log" "$show" "$caption" log)
+out=$(timeout 300 bash "$own_xvfb" 1920x1080x24 bash "$work/drive.sh" "$work/log" "$show" "$caption" log)
 echo "$out"
 echo "$out" | grep -q '^DIALOG_PIXEL=#000000$' && fail "dialog: nothing painted inside the dialog"
 echo "$out" | grep -qx "SHOW_NAME=$caption" || fail "show window caption: expected '$caption'"
@@ -102,7 +103,7 @@ if [ -n "${VV_E2E_KEEP:-}" ]; then mkdir -p "$VV_E2E_KEEP" && cp "$work"/log/*.p
 # --- 2. Exit ------------------------------------------------------------------------
 mkdir -p "$work/exit"
 cp "$bin_dir/data.zip" "$work/exit/"
-out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/drive.sh" "$work/exit" "$show" "$caption" exit)
+out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$work/drive.sh" "$work/exit" "$show" "$caption" exit)
 echo "$out"
 echo "$out" | grep -q 'NO_DIALOG' && fail "exit: the dialog never appeared"
 echo "$out" | grep -qx 'EXIT=1' || fail "Exit: expected exit code 1"

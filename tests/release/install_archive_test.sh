@@ -17,9 +17,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 driver="$source_dir/tests/support/start_show.sh"
 play() {  # play FOLDER COMMAND...: the driver's report
-  # A random first display number: two `xvfb-run -a` of parallel tests that
-  # start together can otherwise pick the same one.
-  timeout 300 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x720x24" bash "$driver" "$@"
+  timeout 300 bash "$source_dir/tests/support/own_xvfb.sh" 1280x720x24 bash "$driver" "$@"
 }
 
 # --- 1. the installed layout ------------------------------------------------

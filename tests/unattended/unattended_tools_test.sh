@@ -4,6 +4,7 @@
 # never waiting for a click. Each case runs under a time limit; a hang fails.
 set -u
 bin_dir=$(cd "$1" && pwd)
+own_xvfb="$(cd "$(dirname "$0")/../support" && pwd)/own_xvfb.sh"
 work=$(mktemp -d /tmp/vv-unattended-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -28,7 +29,7 @@ damage() {
 expect() {
   local name=$1 dir=$2 line=$3
   shift 3
-  (cd "$dir" && timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$@" >"$dir/out" 2>"$dir/err")
+  (cd "$dir" && timeout 120 bash "$own_xvfb" 1280x1024x24 "$@" >"$dir/out" 2>"$dir/err")
   local rc=$?
   if [ "$rc" = 124 ]; then
     fail "$name: still running after 120 s"
