@@ -3,7 +3,9 @@
 // targets, and laid back over the frame by the final pass. The threshold
 // wobbles with time (transitions.h), so the glow shimmers.
 //
-// Entered with the window's framebuffer current and the viewport just pushed;
+// The frame's image is the target the Demo drew it into, or else a copy of
+// the window's viewport. Entered with the window's framebuffer current and
+// the viewport just pushed;
 // leaves the window current, the viewport popped and the bloomed image in the
 // back buffer. A Demo without targets only pops the viewport.
 #include "demo/demo.h"
@@ -15,11 +17,15 @@ void Demo::runBloom() {
     glPopAttrib();
     return;
   }
-  frameCopy.capture();
+  RenderTarget* image = drawnImage;
+  if (!image) {
+    frameCopy.capture();
+    image = &frameCopy;
+  }
 
   bloomTargetA.bind();
   glViewport(0, 0, bloomTargetA.width, bloomTargetA.height);
-  setEffectSampler(brightPassEffect, "RT", frameCopy.texture);
+  setEffectSampler(brightPassEffect, "RT", image->texture);
   setEffectFloat(brightPassEffect, "BloomThreshold", bloomThreshold(time));
   drawPass(brightPassEffect);
 
@@ -34,7 +40,7 @@ void Demo::runBloom() {
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   glPopAttrib();
 
-  setEffectSampler(bloomFinalEffect, "RT", frameCopy.texture);
+  setEffectSampler(bloomFinalEffect, "RT", image->texture);
   setEffectSampler(bloomFinalEffect, "Blur1", bloomTargetA.texture);
   drawPass(bloomFinalEffect);
 }

@@ -63,17 +63,54 @@ void Demo::frame() {
   if (time > showLength) postQuitEvent(0);
 }
 
+// Whether this frame can be drawn into the targets: the targets exist with
+// depth, the window is single-sampled, and the active entries are one or more
+// scenes outside any cross-fade or wipe, or exactly an outgoing scene followed
+// by an incoming one. Anything else takes the window path.
+bool Demo::canDrawIntoTargets() const {
+  if (!drawIntoTargets || !targetsHaveDepth || windowSamples > 0) return false;
+  if (!frameCopy.framebuffer || !outgoingCopy.framebuffer || !incomingCopy.framebuffer ||
+      !bloomTargetA.framebuffer || !bloomTargetB.framebuffer)
+    return false;
+  int active = 0, outgoingAt = 0, incomingAt = 0;  // 1-based places among the active entries
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    const TimelineEntry& entry = entries[i];
+    if (!entryActive(entry, time)) continue;
+    ++active;
+    const bool outgoing = entryIsOutgoing(entry, time), incoming = entryIsIncoming(entry, time);
+    if ((outgoing && (incoming || outgoingAt)) || (incoming && incomingAt)) return false;
+    if (outgoing) outgoingAt = active;
+    if (incoming) incomingAt = active;
+  }
+  if (!outgoingAt && !incomingAt) return true;
+  return active == 2 && outgoingAt == 1 && incomingAt == 2;
+}
+
 void Demo::composeFrame() {
+  const bool intoTargets = canDrawIntoTargets();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   mixFactor = 0.0f;
   wipeFactor = 0.0f;
+  drawnImage = nullptr;
+  if (intoTargets) {
+    frameCopy.bind();
+    glViewport(0, 0, frameCopy.width, frameCopy.height);
+    drawnImage = &frameCopy;
+  }
   glClear(GL_COLOR_BUFFER_BIT);
 
   for (uint32_t i = 0; i < entryCount; ++i) {
     const TimelineEntry& entry = entries[i];
     if (!entryActive(entry, time)) continue;
+    const bool outgoing = entryIsOutgoing(entry, time), incoming = entryIsIncoming(entry, time);
+    if (intoTargets && (outgoing || incoming)) {
+      // The pair of a transition each start from black in their own target.
+      drawnImage = outgoing ? &outgoingCopy : &incomingCopy;
+      drawnImage->bind();
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
     entry.scene->render(time - entry.start);
     overlays.render(time);
@@ -83,30 +120,33 @@ void Demo::composeFrame() {
     float outAmount = entryOutFadeAmount(entry, time);
     if (outAmount >= 0.0f) drawFade(entry.outKind, outAmount);
 
-    if (entry.outKind == MixOut && entry.end - entry.outDuration <= time) {
-      outgoingCopy.capture();
+    if (entry.outKind == MixOut && outgoing) {
+      if (!intoTargets) outgoingCopy.capture();
       mixStart = entry.end - entry.outDuration;
     }
-    if (entry.inKind == MixIn && time < entry.start + entry.inDuration) {
-      incomingCopy.capture();
+    if (entry.inKind == MixIn && incoming) {
+      if (!intoTargets) incomingCopy.capture();
       mixEnd = entry.start + entry.inDuration;
       mixFactor = (time - mixStart) / (mixEnd - mixStart);
     }
-    if (entry.outKind == WipeOut && entry.end - entry.outDuration <= time) {
-      outgoingCopy.capture();
+    if (entry.outKind == WipeOut && outgoing) {
+      if (!intoTargets) outgoingCopy.capture();
       wipeStart = entry.end - entry.outDuration;
     }
-    if (entry.inKind == WipeIn && time < entry.start + entry.inDuration) {
-      incomingCopy.capture();
+    if (entry.inKind == WipeIn && incoming) {
+      if (!intoTargets) incomingCopy.capture();
       wipeEnd = entry.start + entry.inDuration;
       wipeFactor = (time - wipeStart) / (wipeEnd - wipeStart);
     }
   }
 
-  glPushAttrib(GL_VIEWPORT_BIT);
   // The composition pass covers the whole viewport opaquely and tests no
   // depth, so nothing needs clearing under it.
   if (mixFactor != 0.0f || wipeFactor != 0.0f) {
+    if (intoTargets) {
+      frameCopy.bind();
+      drawnImage = &frameCopy;
+    }
     if (mixFactor > 0.0f) {
       setEffectSampler(mixerEffect, "sampA", outgoingCopy.texture);
       setEffectSampler(mixerEffect, "sampB", incomingCopy.texture);
@@ -120,6 +160,14 @@ void Demo::composeFrame() {
       drawPass(wipeEffect);
     }
   }
+  if (intoTargets) {
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    Viewport viewport = showViewport(screen.width, screen.height);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    // Only the bars around a letterboxed viewport are not drawn over.
+    if (viewport.width != screen.width || viewport.height != screen.height) glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glPushAttrib(GL_VIEWPORT_BIT);
   runBloom();  // pops the viewport
 }
 

@@ -70,6 +70,15 @@ class Demo {
   Mesh environmentCube;  // drawn around the camera by the scenes
   RenderTarget frameCopy, outgoingCopy, incomingCopy, bloomTargetA, bloomTargetB;
   GLuint depthBuffer = 0;
+  // Frames are drawn straight into the targets that the composition and the
+  // bloom read, instead of into the window and copied from it: in software GL
+  // each copy of the viewport costs as much as a full-viewport pass. The
+  // window path stays for a multisampled window (the targets have one
+  // sample), for targets without depth, and for timelines other than one
+  // scene, or an outgoing scene followed by an incoming one.
+  bool drawIntoTargets = true;
+  bool targetsHaveDepth = false;  // set by the render set-up
+  GLint windowSamples = 0;        // read by the render set-up
   SharedCamera camera;
 
   SceneMaker sceneMaker = nullptr;
@@ -100,6 +109,8 @@ class Demo {
   void releaseGlObjects();
 
  private:
+  RenderTarget* drawnImage = nullptr;  // the frame's image, when drawn into a target
+  bool canDrawIntoTargets() const;
   int loadScenes(int* quitCode);  // *quitCode: a quit taken meanwhile, or left alone
   int loadCompositing();
 };

@@ -5,8 +5,9 @@
 //
 // Runs once, from Demo::init after the scenes loaded. A framebuffer the driver
 // calls incomplete, or a missing asset, returns 1 and stops the loading; the
-// log and the loaders say why. A depth buffer beyond the driver's limit is
-// only logged: frameCopy never renders through its framebuffer.
+// log and the loaders say why. A depth buffer beyond the driver's limit, or
+// targets the driver will not draw into with it, are only logged: the frames
+// then take the window path (Demo::drawIntoTargets).
 #include <cmath>
 
 #include "app/screen.h"
@@ -49,8 +50,15 @@ int Demo::initRendering() {
     target->create(viewport.width / 4, viewport.height / 4);
     if (target->checkStatus() != 0) return 1;
   }
-  createDepthBuffer(frameCopy.width, frameCopy.height, depthBuffer);
-  frameCopy.attachDepth(depthBuffer);
+  glGetIntegerv(GL_SAMPLES, &windowSamples);
+  targetsHaveDepth = false;
+  if (createDepthBuffer(frameCopy.width, frameCopy.height, depthBuffer) == 0 && depthBuffer) {
+    targetsHaveDepth = true;
+    for (RenderTarget* target : fullSize) {
+      target->attachDepth(depthBuffer);
+      if (!target->isComplete()) targetsHaveDepth = false;
+    }
+  }
 
   if (loadMmf(quadMesh, loader) != 0) return 1;
   if (loadBinMmf(environmentCube, "objects/cube_env100out.mmf", loader) != 0) return 1;

@@ -86,6 +86,13 @@ int RenderTarget::checkStatus() {
   return (int)status;
 }
 
+bool RenderTarget::isComplete() {
+  bind();
+  GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+  unbindIfStill(framebuffer);
+  return status == GL_FRAMEBUFFER_COMPLETE_EXT;
+}
+
 void RenderTarget::attachDepth(GLuint renderbuffer) {
   bind();
   glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderbuffer);

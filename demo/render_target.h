@@ -23,6 +23,8 @@ class RenderTarget {
   // 0 when the framebuffer is usable (or reports a status nobody knows),
   // otherwise the status code. Writes the "fbo N status: ..." line to the log.
   int checkStatus();
+  // The same question without a log line: can the target be drawn into now?
+  bool isComplete();
   void attachDepth(GLuint renderbuffer);
   // Leaves the target's framebuffer current.
   void bind();

@@ -30,3 +30,15 @@ struct TimelineEntry {
 inline bool entryActive(const TimelineEntry& entry, float time) {
   return entry.start <= time && time < entry.end;
 }
+
+// True in the entry's closing cross-fade or wipe: its frames are the
+// outgoing image.
+inline bool entryIsOutgoing(const TimelineEntry& entry, float time) {
+  return (entry.outKind == MixOut || entry.outKind == WipeOut) && entry.end - entry.outDuration <= time;
+}
+
+// True in the entry's opening cross-fade or wipe: its frames are the incoming
+// image.
+inline bool entryIsIncoming(const TimelineEntry& entry, float time) {
+  return (entry.inKind == MixIn || entry.inKind == WipeIn) && time < entry.start + entry.inDuration;
+}

@@ -1,6 +1,5 @@
-// The greetings and the end logo drawn by the offline renderer's code from the
-// real data.zip, in a 640 x 360 window, with a flat spectrum (no beat, so no
-// cut moves the camera). Each test places the shared eye itself.
+// The greetings and the end logo in frames of the whole show
+// (tests/support/show_frames.h). Each test places the shared eye itself.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -13,37 +12,21 @@
 #include "effects/camera_math.h"
 #include "effects/logo.h"
 #include "effects/the_red_thing.h"
-#include "resources/loader.h"
 #include "tests/support/message_capture.h"
-#include "tools/render/offline_renderer.h"
+#include "tests/support/show_frames.h"
 
 namespace {
-const int width = 640, height = 360;
 const float greetingsStart = 106.7f, logoStart = 154.0f;
 
-OfflineRenderer renderer;
-bool loaded = false;
-
-struct GreetsLogoFrames : ::testing::Test {
-  std::vector<unsigned char> rgba;
-
-  static void SetUpTestSuite() {
-    loaded = loader.open(VV_BIN_DIR "/data.zip") == 0 && renderer.open(width, height) == 0 &&
-             renderer.load(nullptr, false) == 0;
-  }
-  static void TearDownTestSuite() { renderer.close(); }
+struct GreetsLogoFrames : ShowFrames {
   void SetUp() override {
-    ASSERT_TRUE(loaded);
+    ShowFrames::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(redThing() && logo());
   }
-  static TheRedThing* redThing() { return dynamic_cast<TheRedThing*>(demo.entries[2].scene); }
-  static Logo* logo() { return dynamic_cast<Logo*>(demo.entries[3].scene); }
-  static void placeEye(float x, float y, float z) {
-    demo.camera.eyePosition[0] = x;
-    demo.camera.eyePosition[1] = y;
-    demo.camera.eyePosition[2] = z;
-  }
-  const unsigned char* at(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
+  void TearDown() override { demo.drawIntoTargets = true; }
+  static TheRedThing* redThing() { return sceneOfRow<TheRedThing>(2); }
+  static Logo* logo() { return sceneOfRow<Logo>(3); }
   // Renders show time t twice with the eye at `eye`, with and without a part
   // of the picture (`hide` takes it away, `restore` brings it back), and
   // counts the pixels the part changes in the left and right halves.
@@ -86,6 +69,7 @@ struct GreetsLogoFrames : ::testing::Test {
 // from `eye` at (sin a, cos a, 0), as both scenes build it; false when off
 // screen.
 bool pointOnScreen(const float* eye, float a, const float* point, int* sx, int* sy) {
+  const int width = ShowFrames::width, height = ShowFrames::height;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
@@ -197,7 +181,9 @@ TEST_F(GreetsLogoFrames, EndLogoReadsLeftToRightFromTheFinalEye) {
   const float eye[3] = {logoFinalEye[0], logoFinalEye[1], logoFinalEye[2]};
   for (float local : {75.5f, 76.5f}) {
     // The logo's silhouette from the depth it writes (the glass itself lets
-    // the sky through, so its colours mark it poorly).
+    // the sky through, so its colours mark it poorly). The depth read is the
+    // window's, which only the window path draws into.
+    demo.drawIntoTargets = false;
     std::vector<unsigned char> withLogo, withoutLogo;
     placeEye(eye[0], eye[1], eye[2]);
     renderer.draw(logoStart + local);

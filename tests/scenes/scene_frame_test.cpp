@@ -1,8 +1,6 @@
-// The intro and the tunnel drawn by the offline renderer's code from the real
-// data.zip, in a 640 x 360 window (the viewport fills it), with a flat
-// spectrum (no beat flash). The scenes' run-time state (the intro's last cut,
-// the shared eye, the torus's end) is set by each test, so the tests do not
-// depend on the frames drawn before them.
+// The intro and the tunnel in frames of the whole show (tests/support/show_frames.h).
+// Each test sets the scenes' run-time state it depends on: the intro's last
+// cut, the shared eye, the torus's end.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -13,36 +11,17 @@
 #include "effects/camera_math.h"
 #include "effects/quib35.h"
 #include "effects/tunnel.h"
-#include "resources/loader.h"
-#include "tools/render/offline_renderer.h"
+#include "tests/support/show_frames.h"
 
 namespace {
-const int width = 640, height = 360;
-
-OfflineRenderer renderer;
-bool loaded = false;
-
-struct SceneFrames : ::testing::Test {
-  std::vector<unsigned char> rgba;
-
-  static void SetUpTestSuite() {
-    loaded = loader.open(VV_BIN_DIR "/data.zip") == 0 && renderer.open(width, height) == 0 &&
-             renderer.load(nullptr, false) == 0;
-  }
-  static void TearDownTestSuite() { renderer.close(); }
+struct SceneFrames : ShowFrames {
   void SetUp() override {
-    ASSERT_TRUE(loaded);
+    ShowFrames::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(intro() && tunnel());
   }
-  static Quib35* intro() { return dynamic_cast<Quib35*>(demo.entries[0].scene); }
-  static Tunnel* tunnel() { return dynamic_cast<Tunnel*>(demo.entries[1].scene); }
-  static void placeEye(float x, float y, float z) {
-    demo.camera.eyePosition[0] = x;
-    demo.camera.eyePosition[1] = y;
-    demo.camera.eyePosition[2] = z;
-  }
-  // Pixel (x, y) in window coordinates, y up.
-  const unsigned char* at(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
+  static Quib35* intro() { return sceneOfRow<Quib35>(0); }
+  static Tunnel* tunnel() { return sceneOfRow<Tunnel>(1); }
 };
 
 // Where the centre of glyph g shows at local time t with the eye at `eye`,
@@ -66,12 +45,12 @@ bool glyphOnScreen(const GlyphParticle& g, const float* eye, float t, float* sx,
   for (int r = 0; r < 3; ++r) p[r] = m[r] * g.x + m[4 + r] * g.y + m[8 + r] * g.z + m[12 + r];
   if (p[2] > -1.0f) return false;
   float cotangent = 1.0f / std::tan(70.0f * 0.5f * 3.14159265f / 180.0f);
-  float aspect = (float)width / height;
+  float aspect = (float)ShowFrames::width / ShowFrames::height;
   float ndcX = cotangent / aspect * p[0] / -p[2], ndcY = cotangent * p[1] / -p[2];
-  *sx = (ndcX + 1.0f) * 0.5f * width;
-  *sy = (ndcY + 1.0f) * 0.5f * height;
-  *pixels = 0.2f * cotangent / -p[2] * 0.5f * height;  // half the glyph's edge on screen
-  return *sx > 10 && *sx < width - 10 && *sy > 10 && *sy < height - 10;
+  *sx = (ndcX + 1.0f) * 0.5f * ShowFrames::width;
+  *sy = (ndcY + 1.0f) * 0.5f * ShowFrames::height;
+  *pixels = 0.2f * cotangent / -p[2] * 0.5f * ShowFrames::height;  // half the glyph's edge on screen
+  return *sx > 10 && *sx < ShowFrames::width - 10 && *sy > 10 && *sy < ShowFrames::height - 10;
 }
 }  // namespace
 
