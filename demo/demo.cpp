@@ -16,6 +16,7 @@
 #include "demo/effect_params.h"
 #include "demo/transitions.h"
 #include "demo/viewport.h"
+#include "demo/visible_area.h"
 #include "platform/events.h"
 
 Demo::~Demo() {
@@ -208,6 +209,28 @@ void Demo::drawFade(int32_t kind, float amount) {
   glPopMatrix();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
+}
+
+void Demo::drawPassOver(ShaderEffect& record, const float* area) {
+  if (isWholePicture(area)) {
+    drawPass(record);
+    return;
+  }
+  if (!record.technique || quadMesh.polygons.empty() || !(area[2] > area[0] && area[3] > area[1])) return;
+  pass = fxGetFirstPass(record.technique);
+  fxSetPassState(pass);
+  // The full-screen quad puts texture coordinate (u, v) at clip position
+  // (2u - 1, 2v - 1); the part keeps that mapping and the quad's diagonal.
+  const float u[4] = {area[0], area[2], area[2], area[0]}, v[4] = {area[1], area[1], area[3], area[3]};
+  const int corners[6] = {0, 1, 2, 0, 2, 3};
+  glBegin(GL_TRIANGLES);
+  for (int corner : corners) {
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord2f(u[corner], v[corner]);
+    glVertex3f(2.0f * u[corner] - 1.0f, 2.0f * v[corner] - 1.0f, 0.0f);
+  }
+  glEnd();
+  fxResetPassState(pass);
 }
 
 void Demo::drawPass(ShaderEffect& record) {

@@ -104,6 +104,9 @@ class Demo {
   // The first pass of the record's technique over the full-screen quad; skipped
   // when the record has no technique.
   void drawPass(ShaderEffect& record);
+  // The same over the part of the viewport where the picture's texture
+  // coordinates lie in area (u0, v0, u1, v1); nothing for an empty area.
+  void drawPassOver(ShaderEffect& record, const float* area);
   // Frees the framebuffers and the render buffer; the GL context must still be
   // current. Safe to call twice.
   void releaseGlObjects();

@@ -2,6 +2,7 @@
 // Demo::init, so the show itself never loads anything.
 #include "demo/overlay_item.h"
 
+#include "demo/visible_area.h"
 #include "resources/loader.h"
 #include "resources/texture.h"
 
@@ -11,6 +12,7 @@ int loadOverlayItem(const char* path, float start, float end, int32_t inKind, fl
   picture.path = path;
   if (loadTexture(loader, picture) != 0) return 1;
   item->texture = picture.name;
+  findVisibleArea(picture.name, item->visibleArea);
   item->start = start;
   item->end = end;
   item->inDuration = inDuration;

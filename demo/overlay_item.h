@@ -13,6 +13,10 @@ struct OverlayItem {
   float outDuration = 0;  // seconds of the out-transition, back from end
   int32_t inKind = 0;     // codes: see OverlayLayer and HeadlineLayer
   int32_t outKind = 0;
+  // Texture coordinates u0, v0, u1, v1 of the part of the picture that is
+  // not fully transparent (demo/visible_area.h); the overlay layer draws only
+  // that part of the viewport.
+  float visibleArea[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 // Loads the picture and fills *item (note: kinds come before their durations

@@ -38,7 +38,10 @@ void OverlayLayer::render(float t) {
         factor = overlayFaderFactor(item, t);
         setEffectSampler(faderEffect, "sampOverlay", item.texture);
         setEffectFloat(faderEffect, "factor", factor);
-        demo.drawPass(faderEffect);
+        if (drawWholePictures)
+          demo.drawPass(faderEffect);
+        else
+          demo.drawPassOver(faderEffect, item.visibleArea);
         break;
       case OverlayCrossfade:
         if (item.end - item.outDuration <= t) {

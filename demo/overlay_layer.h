@@ -23,6 +23,9 @@ class OverlayLayer {
   float crossfadeEnd = 0;
   float crossfadeFactor = 0;
   GLuint crossfadeTexture = 0;
+  // A fading picture is drawn over its visible area only; on, the whole
+  // viewport is drawn, as a reference for the tests.
+  bool drawWholePictures = false;
 
   // 0 when both effects loaded, 1 otherwise.
   int init();
