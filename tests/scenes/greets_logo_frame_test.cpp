@@ -126,6 +126,49 @@ TEST_F(GreetsLogoFrames, GreetingsHangTheHeadlinePlatesAtTheLeft) {
   EXPECT_LT(right, left / 10);
 }
 
+// For their first four seconds (the cross-fade from the tunnel) the greetings
+// hang no headline plate, even with one scheduled; from then on they do. The
+// scene is drawn alone, with a plate scheduled all the time and with none.
+TEST_F(GreetsLogoFrames, GreetingsHangNoPlateInTheirFirstFourSeconds) {
+  std::vector<OverlayItem> scheduled = demo.verivurid.items;
+  ASSERT_FALSE(scheduled.empty());
+  OverlayItem always = scheduled.front();
+  always.start = 0.0f;
+  always.end = 1000.0f;
+  always.inKind = always.outKind = 0;
+  auto drawScene = [&](float local, const std::vector<OverlayItem>& items, std::vector<unsigned char>* pixels) {
+    demo.verivurid.items = items;
+    demo.time = greetingsStart + local;
+    placeEye(0.0f, 2.0f, 9.0f);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    redThing()->render(local);
+    renderer.read(GL_RGBA, pixels);
+  };
+  struct Case {
+    float local;
+    bool plate;
+  } cases[] = {{0.5f, false}, {3.9f, false}, {4.1f, true}, {20.0f, true}};
+  for (const Case& c : cases) {
+    // Each picture is the second of two frames alike: the first brings the
+    // rings, which age after drawing, to this time, and the GL state the
+    // plate pass leaves set to what it is in a run of such frames.
+    std::vector<unsigned char> with, without, withAgain;
+    for (int frame = 0; frame < 2; ++frame) drawScene(c.local, {always}, &with);
+    for (int frame = 0; frame < 2; ++frame) drawScene(c.local, {}, &without);
+    for (int frame = 0; frame < 2; ++frame) drawScene(c.local, {always}, &withAgain);
+    ASSERT_EQ(with, withAgain) << "at local " << c.local;
+    size_t changed = 0;
+    for (size_t i = 0; i < with.size(); i += 4) changed += with[i] != without[i] || with[i + 1] != without[i + 1];
+    if (c.plate)
+      EXPECT_GT(changed, 2000u) << "a plate at local " << c.local;
+    else
+      EXPECT_EQ(changed, 0u) << "no plate at local " << c.local;
+  }
+  demo.verivurid.items = scheduled;
+}
+
 TEST_F(GreetsLogoFrames, EndLogoHangsThePlatesRightUntilThirtyOneNineThenLeft) {
   const float eye[3] = {0.0f, 2.0f, -15.0f};
   struct Case {

@@ -10,6 +10,7 @@
 namespace {
 const int plateWidth = 1024;
 const int plateHeight = 256;
+const int textRight = plateWidth * 84 / 100;  // every line ends before this column
 
 struct Headline {
   const char* kicker;
@@ -53,11 +54,15 @@ int platePicture(AssetContext& context, int index) {
   cairo_rectangle(layer.cr, 40, 52, tagWidth, 36);
   cairo_fill(layer.cr);
   drawText(layer, headline.kicker, kicker, 54, 78, AlignLeft);
-  // Long headlines are set a little smaller rather than run off the plate.
+  // Long lines are set a little smaller rather than run into the right part
+  // of the plate: the end logo hangs its plates at the right, where a wide
+  // window's edge can cut off up to a tenth of the plate.
   TextStyle title = textStyle("Liberation Sans", "Bold", 64, 0, white);
-  while (title.pixelSize > 40 && measureText(layer, headline.title, title) > plateWidth - 90) title.pixelSize -= 2;
+  while (title.pixelSize > 40 && 38 + measureText(layer, headline.title, title) > textRight) title.pixelSize -= 2;
   drawText(layer, headline.title, title, 38, 160, AlignLeft);
-  drawText(layer, headline.deck, textStyle("DejaVu Sans", "", 27, 0, {0.88, 0.88, 0.88, 1.0}), 40, 204, AlignLeft);
+  TextStyle deck = textStyle("DejaVu Sans", "", 27, 0, {0.88, 0.88, 0.88, 1.0});
+  while (deck.pixelSize > 20 && 40 + measureText(layer, headline.deck, deck) > textRight) deck.pixelSize -= 1;
+  drawText(layer, headline.deck, deck, 40, 204, AlignLeft);
   composeWithGlow(plate, layer, 5, {0.0, 0.0, 0.0, 1.2});
 
   char path[64];
