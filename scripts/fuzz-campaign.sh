@@ -21,12 +21,19 @@ mkdir -p "$fuzz_build/campaign"
 
 # run_target TARGET MAX_LEN
 run_target() {
-  local target=$1 max_len=$2 status=0
+  local target=$1 max_len=$2 status=0 extra=()
   local log="$fuzz_build/campaign/$1.log"
+  # libvorbisfile loses 8 bytes whenever it gives up on damaged headers
+  # (fuzz/lsan.supp), so libFuzzer would follow nearly every input with a
+  # LeakSanitizer pass over the whole process until it stops after 1000 of
+  # them: minutes of each session at a tenth of the speed. The leak check at
+  # the end of the process still covers every input of the campaign, and CI's
+  # short run keeps the check after each input.
+  [ "$target" != vorbis ] || extra=(-detect_leaks=0)
   mkdir -p "$fuzz_build/corpus/$target"
   echo "$target: $runs runs, -max_len=$max_len"
   nice -n 19 "$fuzz_bin/${target}_fuzzer" -runs="$runs" -max_len="$max_len" -timeout=120 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$fuzz_build/campaign/$target-" \
+    "${extra[@]}" -print_final_stats=1 -artifact_prefix="$fuzz_build/campaign/$target-" \
     "$fuzz_build/corpus/$target" "$fuzz_build/seeds/$target" >"$log" 2>&1 || status=$?
   grep -E "^#[0-9]+.*DONE|stat::number_of_executed_units|stat::average_exec_per_sec" "$log" | sed "s/^/$target: /" || true
   [ "$status" = 0 ] || echo "$target: FINDING (exit $status), see $log"
