@@ -95,6 +95,10 @@ void Quib35::drawSpirals(float localTime) {
   const bool canDraw = textPlaneEffect.technique && ribbonMesh.vertexBuffer && textTextures.size() >= 5;
   FxPass* pass = canDraw ? fxGetFirstPass(textPlaneEffect.technique) : nullptr;
   bool applied = false;
+  // Only the matrix, the pass's texture and uniforms change between
+  // segments: the plate's buffers stay bound for all of them.
+  const bool bound = pass != nullptr;
+  if (bound) bindMeshBuffers(ribbonMesh.indexBuffer, ribbonMesh.vertexBuffer);
   float frame[16];
   for (int i = 0; i < spiralCount; ++i) {
     if (i >= 2) {
@@ -110,8 +114,7 @@ void Quib35::drawSpirals(float localTime) {
       setEffectSampler(textPlaneEffect, "samColor", textTextures[i].name);
       pass = fxGetFirstPass(textPlaneEffect.technique);
       fxSetPassState(pass);
-      drawMeshBuffers(ribbonMesh.indexBuffer, ribbonMesh.vertexBuffer, ribbonMesh.points.size() / 3,
-                      ribbonMesh.polygons.size());
+      drawBoundMeshBuffers(ribbonMesh.points.size() / 3, ribbonMesh.polygons.size());
       if (resetEverySegment) {
         fxResetPassState(pass);
       } else {
@@ -129,5 +132,6 @@ void Quib35::drawSpirals(float localTime) {
       glRotatef(spiralTurn[2], 0.0f, 0.0f, 1.0f);
     }
   }
+  if (bound) unbindMeshBuffers();
   if (applied) fxResetPassState(pass);
 }

@@ -1,7 +1,8 @@
 // The tunnel. The environment and the headline plates are drawn before the
 // camera moves, so they stay put around the viewer; the torus is drawn after
 // the rolling camera transform, all 1,600 copies under one application of the
-// ribbon pass, only the matrix changing between them.
+// ribbon pass and one binding of the plate's buffers, only the matrix
+// changing between them.
 //
 // The torus is cut by the Demo's show time, not by the scene's local time, so
 // the cuts fall on the music whatever the timeline says.
@@ -58,8 +59,10 @@ void Tunnel::drawTorus() {
   const int copies = tunnelCopyCount(fullTurn);
   const float copyStep = fullTurn * 0.0625f;
   const size_t vertexCount = ribbonMesh.points.size() / 3, indexCount = ribbonMesh.polygons.size();
+  const bool canDraw = pass && ribbonMesh.vertexBuffer;
+  if (canDraw) bindMeshBuffers(ribbonMesh.indexBuffer, ribbonMesh.vertexBuffer);
   float m = arcStart;
-  for (int ring = 0; ring < rings && pass && ribbonMesh.vertexBuffer; ++ring, m += arcStep) {
+  for (int ring = 0; ring < rings && canDraw; ++ring, m += arcStep) {
     glPushMatrix();
     glTranslatef(4.0f * std::cos(m), 0.0f, 4.0f * std::sin(m));
     glRotatef(-m * 180.0f / 3.1415927f, 0.0f, 1.0f, 0.0f);
@@ -68,10 +71,11 @@ void Tunnel::drawTorus() {
     for (int copy = 0; copy < copies; ++copy, s += copyStep) {
       glPushMatrix();
       glTranslatef(2.0f * std::cos(s), 2.0f * std::sin(s), 0.0f);
-      drawMeshBuffers(ribbonMesh.indexBuffer, ribbonMesh.vertexBuffer, vertexCount, indexCount);
+      drawBoundMeshBuffers(vertexCount, indexCount);
       glPopMatrix();
     }
     glPopMatrix();
   }
+  if (canDraw) unbindMeshBuffers();
   resetPass(pass);
 }

@@ -53,6 +53,13 @@ int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, cons
                const std::vector<float>& normals, unsigned usage, uint32_t& vertexBuffer, std::vector<float> uvs);
 // Draws an uploaded mesh; leaves both buffer bindings at 0 and the client arrays off.
 void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexCount, size_t indexCount);
+// The same split for a run of draws of one mesh with only matrices, uniforms
+// or textures changing in between: bind once, draw each copy, unbind once.
+// The pixels are those of drawMeshBuffers for every copy; the driver checks
+// the vertex arrays once instead of at every draw.
+void bindMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer);
+void drawBoundMeshBuffers(size_t vertexCount, size_t indexCount);
+void unbindMeshBuffers();
 // Draws from client memory; no buffer object may be bound. Feeds the uvs only
 // when the mesh has a texture list (and uvs to feed).
 void drawMesh(const Mesh& mesh);

@@ -51,7 +51,7 @@ int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, cons
   return 0;
 }
 
-void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexCount, size_t indexCount) {
+void bindMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer) {
   const GLsizei stride = (GLsizei)(kFloatsPerVertex * sizeof(float));
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
@@ -61,12 +61,24 @@ void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexC
   glTexCoordPointer(2, GL_FLOAT, stride, (const void*)0);
   glNormalPointer(GL_FLOAT, stride, (const void*)(2 * sizeof(float)));
   glVertexPointer(3, GL_FLOAT, stride, (const void*)(5 * sizeof(float)));
+}
+
+void drawBoundMeshBuffers(size_t vertexCount, size_t indexCount) {
   glDrawRangeElements(GL_TRIANGLES, 0, (GLuint)vertexCount, (GLsizei)indexCount, GL_UNSIGNED_INT, (const void*)0);
+}
+
+void unbindMeshBuffers() {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexCount, size_t indexCount) {
+  bindMeshBuffers(indexBuffer, vertexBuffer);
+  drawBoundMeshBuffers(vertexCount, indexCount);
+  unbindMeshBuffers();
 }
 
 void drawMesh(const Mesh& mesh) {

@@ -146,6 +146,47 @@ TEST_F(MeshDraw, KnownTriangleLightsItsPixelsFromBuffersAndFromClientMemory) {
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
+// A run of draws between bindMeshBuffers and unbindMeshBuffers, with the
+// matrix and colour changing between copies as the scenes change them, gives
+// the pixels of drawMeshBuffers for each copy and leaves the same state.
+TEST_F(MeshDraw, BoundRunDrawsWhatSeparateDrawsDraw) {
+  Mesh mesh = lowerLeftTriangle(false);
+  uploadMesh(mesh.indexBuffer, mesh.polygons, mesh.points, mesh.normals, GL_STATIC_DRAW, mesh.vertexBuffer, mesh.uvs);
+  const float offsets[3][2] = {{0.0f, 0.0f}, {0.9f, 0.1f}, {0.3f, 1.1f}};
+  const float colours[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.2f, 0.4f, 1.0f}};
+  std::vector<std::vector<int>> pictures[2];
+  for (bool bound : {false, true}) {
+    clear();
+    if (bound) bindMeshBuffers(mesh.indexBuffer, mesh.vertexBuffer);
+    for (int copy = 0; copy < 3; ++copy) {
+      glPushMatrix();
+      glTranslatef(offsets[copy][0], offsets[copy][1], 0.0f);
+      glScalef(0.6f, 0.6f, 1.0f);
+      glColor4f(colours[copy][0], colours[copy][1], colours[copy][2], 1.0f);
+      if (bound)
+        drawBoundMeshBuffers(mesh.points.size() / 3, mesh.polygons.size());
+      else
+        drawMeshBuffers(mesh.indexBuffer, mesh.vertexBuffer, mesh.points.size() / 3, mesh.polygons.size());
+      glPopMatrix();
+    }
+    if (bound) unbindMeshBuffers();
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) pictures[bound].push_back(target.pixel(x, y));
+    const char* how = bound ? "bound run" : "separate draws";
+    EXPECT_EQ(integer(GL_ARRAY_BUFFER_BINDING), 0) << how;
+    EXPECT_EQ(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0) << how;
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY)) << how;
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY)) << how;
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY)) << how;
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+  // All three copies show: the picture is not one colour over black.
+  int lit = 0;
+  for (const std::vector<int>& pixel : pictures[1]) lit += pixel != kBlack;
+  EXPECT_GT(lit, kSize * kSize / 3);
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
 // Buffers always feed uvs (0, 0 when the mesh has none); client memory feeds
 // them only for a mesh with a texture list, else the current coordinate shows.
 TEST_F(MeshDraw, TextureCoordinatesFollowEachDrawsRule) {
