@@ -47,7 +47,12 @@ done
 # even a damaged one.
 mkdir -p "$work/nowhere" "$work/damaged"
 head -c 3000 /dev/urandom >"$work/damaged/data.zip"
-(cd "$work/nowhere" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/verivurid" 2>"$work/err-nowhere")
+# In the sanitizer build the leak check is off for the run without a display:
+# SDL then opens its offscreen EGL driver, and Mesa's EGL leaves allocations
+# behind when SDL unloads it with the probe window; the driver is gone before
+# the check, so no suppression can name it.
+(cd "$work/nowhere" && env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 \
+  timeout 30 "$prefix/bin/verivurid" 2>"$work/err-nowhere")
 rc=$?
 grep -q 'Data file not found' "$work/err-nowhere" && fail "installed show: its data.zip was not found"
 [ "$rc" = 1 ] && grep -q '^Init error: ' "$work/err-nowhere" ||
