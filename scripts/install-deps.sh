@@ -19,7 +19,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick
   valgrind
-  clang clang-14 libclang-rt-14-dev python3
+  # Clang and its sanitizer run-times (the sanitizer build, the fuzz targets);
+  # llvm brings llvm-symbolizer, which names the frames of a sanitizer report.
+  clang clang-14 libclang-rt-14-dev llvm python3
   locales
 )
 

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite. GL tests need a display:
-# the suite runs under Xvfb (llvmpipe) at depth 24, which offers multisampling.
-# Arguments go to ctest; ctest's summary is the last line of the output, and
-# the time of each stage goes to build/stage-times.txt.
+# Builds everything and runs the whole test suite twice: first the plain build
+# (build/, scripts/build.sh), then the sanitizer build (build-sanitize/,
+# scripts/build-sanitized.sh: Clang with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, every test named "sanitized.*"). The second suite
+# runs even when the first fails; the run fails when either does. GL tests need
+# a display: each suite runs under Xvfb (llvmpipe) at depth 24, which offers
+# multisampling.
+# Arguments go to both ctest runs. The time of each stage goes to
+# build/stage-times.txt; the last line of the output counts both suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,14 +20,47 @@ stage_done() {
   times+=("$1 $((now - stage_start)) s")
   stage_start=$now
 }
+passed=0
+failed=0
+# run_suite BUILD_DIR ARGS...: ctest under Xvfb; adds its counts to the totals
+# and returns its exit code.
+run_suite() {
+  local dir=$1 log summary total bad code=0
+  shift
+  log="$root/$dir/ctest-output.txt"
+  (cd "$root/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@") 2>&1 |
+    tee "$log" || code=$?
+  # "100% tests passed, 0 tests failed out of 280"
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+  if [ -n "$summary" ]; then
+    total=${summary##* }
+    bad=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed.*/\1/')
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  elif [ "$code" = 0 ]; then
+    code=1  # ctest ended without its summary
+  fi
+  return "$code"
+}
 
+code=0
 bash scripts/build.sh
 stage_done "build"
-
-cd build
-code=0
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@" || code=$?
+run_suite build "$@" || code=1
 stage_done "tests"
-times+=("total $(( $(date +%s) - started )) s")
-printf '%s\n' "${times[@]}" > "$root/build/stage-times.txt"
+
+sanitized=0
+bash scripts/build-sanitized.sh || sanitized=$?
+stage_done "sanitizer build"
+if [ "$sanitized" = 0 ]; then
+  run_suite build-sanitize "$@" || code=1
+  stage_done "sanitizer tests"
+else
+  echo "the sanitizer build failed" >&2
+  code=1
+fi
+
+times+=("total $(($(date +%s) - started)) s")
+printf '%s\n' "${times[@]}" | tee "$root/build/stage-times.txt"
+echo "total: $passed passed, $failed failed"
 exit "$code"
