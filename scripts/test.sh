@@ -49,11 +49,29 @@ stage_done "build"
 run_suite build "$@" || code=1
 stage_done "tests"
 
+# CI's sanitizer run leaves out four tests that only repeat, under the
+# sanitizers, work that the sanitizer build or another sanitized test has
+# already done; the plain suite runs them, and scripts/test-sanitized.sh runs
+# the whole sanitizer suite.
+repeats=(
+  # a second build of data.zip, compared byte for byte: the sanitizer build
+  # made its own data.zip with the same sanitized asset builder
+  'DataZip\.TheBuildIsDeterministic'
+  # the same build under a comma-decimal locale, compared byte for byte
+  'CommaDecimalLocale\.BuildsTheSameDataZip'
+  # the whole score rendered twice and encoded: the asset builder did it once
+  'SoundtrackRender\.IsDeterministic'
+  # the beat cuts at 60 frames a second: the 30 case draws the same scenes
+  # through the same code
+  'BeatCutRender\.CutsFallOnTheComposedHits/60'
+)
+skip=$(IFS='|'; echo "^sanitized\.(.*/)?(${repeats[*]})\$")
+
 sanitized=0
 bash scripts/build-sanitized.sh || sanitized=$?
 stage_done "sanitizer build"
 if [ "$sanitized" = 0 ]; then
-  run_suite build-sanitize "$@" || code=1
+  run_suite build-sanitize -E "$skip" "$@" || code=1
   stage_done "sanitizer tests"
 else
   echo "the sanitizer build failed" >&2
