@@ -24,3 +24,14 @@ make_seeds() {
   rm -rf "$fuzz_build/seeds"
   bash "$fuzz_root/fuzz/make-corpus.sh" "$1" "$fuzz_bin/fuzz-seed-writer" "$fuzz_build/seeds"
 }
+
+# Extra ASan options for a target. libvorbisfile loses memory inside a failed
+# open (fuzz/lsan.supp); libvorbis has no frame pointers, so with ASan's fast
+# unwinder those stacks stop inside it, never reach libvorbisfile and escape
+# the suppression (fuzz/findings/vorbis-failed-open-leak.ogg). Full unwinding
+# at each allocation costs speed, so only vorbis gets it.
+asan_options_for() {
+  local options=${ASAN_OPTIONS:-}
+  [ "$1" = vorbis ] && options="fast_unwind_on_malloc=0${options:+:$options}"
+  echo "$options"
+}

@@ -87,6 +87,12 @@ track = 'music/kestrum_-_soundtrack.ogg'
 if track in archive.namelist():
     with archive.open(track) as f:
         put('vorbis', 'soundtrack_head.ogg', f.read(12000))
+
+# Inputs the campaigns found, kept so that every run replays them.
+for f in glob.glob(os.path.join(source, 'fuzz/findings/*')):
+    target = os.path.basename(f).split('-')[0]
+    with open(f, 'rb') as data:
+        put(target, os.path.basename(f), data.read())
 PY
 
 "$seed_writer" "$out"

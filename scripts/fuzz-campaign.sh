@@ -32,7 +32,7 @@ run_target() {
   [ "$target" != vorbis ] || extra=(-detect_leaks=0)
   mkdir -p "$fuzz_build/corpus/$target"
   echo "$target: $runs runs, -max_len=$max_len"
-  nice -n 19 "$fuzz_bin/${target}_fuzzer" -runs="$runs" -max_len="$max_len" -timeout=120 -rss_limit_mb=2048 \
+  ASAN_OPTIONS=$(asan_options_for "$target") nice -n 19 "$fuzz_bin/${target}_fuzzer" -runs="$runs" -max_len="$max_len" -timeout=120 -rss_limit_mb=2048 \
     "${extra[@]}" -print_final_stats=1 -artifact_prefix="$fuzz_build/campaign/$target-" \
     "$fuzz_build/corpus/$target" "$fuzz_build/seeds/$target" >"$log" 2>&1 || status=$?
   grep -E "^#[0-9]+.*DONE|stat::number_of_executed_units|stat::average_exec_per_sec" "$log" | sed "s/^/$target: /" || true

@@ -21,7 +21,7 @@ for spec in $fuzz_targets; do
   max_len=${spec##*:}
   mkdir -p "$fuzz_build/smoke/$target"
   status=0
-  "$fuzz_bin/${target}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=60 -rss_limit_mb=2048 \
+  ASAN_OPTIONS=$(asan_options_for "$target") "$fuzz_bin/${target}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=60 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$fuzz_build/smoke/$target-" \
     "$fuzz_build/smoke/$target" "$fuzz_build/seeds/$target" >"$fuzz_build/smoke/$target.log" 2>&1 || status=$?
   summary=$(grep -E "^#[0-9]+.*DONE" "$fuzz_build/smoke/$target.log" | tail -1 || true)
