@@ -10,8 +10,8 @@
 # by the installed verivurid-render. The archive's bytes depend only on its
 # contents (fixed owners, times and order).
 #
-# The screenshot needs an X display; without DISPLAY it is rendered under
-# xvfb-run.
+# The screenshot needs an X display; without DISPLAY it is rendered under an
+# Xvfb of its own (scripts/own-xvfb.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -eq 2 ] || { echo "usage: scripts/package-release.sh BUILD_DIR OUT_DIR" >&2; exit 2; }
@@ -63,7 +63,7 @@ render=("$work/prefix/bin/verivurid-render" --size 1280x720 --out "$work/shot" -
 if [ -n "${DISPLAY:-}" ]; then
   (cd "$work" && "${render[@]}" >/dev/null)
 else
-  (cd "$work" && xvfb-run -a -s "-screen 0 1280x720x24" "${render[@]}" >/dev/null)
+  (cd "$work" && bash "$root/scripts/own-xvfb.sh" 1280x720x24 "${render[@]}" >/dev/null)
 fi
 mv "$work"/shot/frame_*.png "$dir/screenshot.png"
 

@@ -7,4 +7,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-sanitized.sh
 cd build-sanitize
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@"
+bash ../scripts/own-xvfb.sh 1920x1080x24 ctest --output-on-failure -j "$(nproc)" "$@"

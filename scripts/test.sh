@@ -28,7 +28,7 @@ run_suite() {
   local dir=$1 log summary total bad code=0
   shift
   log="$root/$dir/ctest-output.txt"
-  (cd "$root/$dir" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@") 2>&1 |
+  (cd "$root/$dir" && bash "$root/scripts/own-xvfb.sh" 1920x1080x24 ctest --output-on-failure -j "$(nproc)" "$@") 2>&1 |
     tee "$log" || code=$?
   # "100% tests passed, 0 tests failed out of 280"
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)

@@ -24,7 +24,7 @@ code=0
 if [ -n "${DISPLAY:-}" ]; then
   "${run[@]}" || code=$?
 else
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}" || code=$?
+  bash "$root/scripts/own-xvfb.sh" 1920x1080x24 "${run[@]}" || code=$?
 fi
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|suppressed:" "$out/memcheck.txt" || true
 if [ "$code" -ne 0 ]; then

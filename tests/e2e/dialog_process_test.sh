@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -x "$show" ] || { echo "FAIL: no show binary at $show"; exit 1; }
 [ -f "$bin_dir/data.zip" ] || { echo "FAIL: no data.zip in $bin_dir"; exit 1; }
 
-own_xvfb="$(cd "$(dirname "$0")/../support" && pwd)/own_xvfb.sh"
+own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
 caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
 # No sound hardware here; SDL's dummy output keeps the sound side quiet.
 export SDL_AUDIODRIVER=dummy

@@ -17,7 +17,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 driver="$source_dir/tests/support/start_show.sh"
 play() {  # play FOLDER COMMAND...: the driver's report
-  timeout 300 bash "$source_dir/tests/support/own_xvfb.sh" 1280x720x24 bash "$driver" "$@"
+  timeout 300 bash "$source_dir/scripts/own-xvfb.sh" 1280x720x24 bash "$driver" "$@"
 }
 
 # --- 1. the installed layout ------------------------------------------------

@@ -15,6 +15,7 @@ work=$(mktemp -d /tmp/vv-spine-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
 
 caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
 
@@ -56,9 +57,9 @@ for variant in missing damaged; do
   dir="$work/$variant"
   mkdir -p "$dir"
   [ "$variant" = damaged ] && head -c 5000 /dev/urandom >"$dir/data.zip"
-  out=$(timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/box.sh" "$dir" "$show" "Loader::loader")
+  out=$(timeout 60 bash "$own_xvfb" 1280x1024x24 bash "$work/box.sh" "$dir" "$show" "Loader::loader")
   echo "$out" | grep -q 'SHOW_WINDOW_OPENED' && fail "$variant data.zip: a show window opened"
-  echo "$out" | grep -q 'NO_BOX' && fail "$variant data.zip: no message box appeared"
+  echo "$out" | grep -q 'NO_BOX' && { fail "$variant data.zip: no message box appeared"; cat "$dir/err"; }
   echo "$out" | grep -q 'EXIT=1' || fail "$variant data.zip: expected exit 1, got: $out"
   grep -q 'Data file not found\.' "$dir/err" || fail "$variant data.zip: message missing on stderr"
 done
@@ -66,7 +67,7 @@ done
 # --- 3. with data.zip: the show window and Esc --------------------------------
 mkdir -p "$work/show"
 cp "$bin_dir/data.zip" "$work/show/"
-out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$(dirname "$0")/../support/start_show.sh" "$work/show" "$show")
+out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$(dirname "$0")/../support/start_show.sh" "$work/show" "$show")
 echo "$out" | grep -q 'EXIT=0' || { fail "with data.zip: expected the show window and exit 0 on Esc, got: $out"; cat "$work/show/show-err"; }
 
 # --- 4. a damaged item: its box, then exit 1 ----------------------------------
@@ -82,7 +83,7 @@ perl -e '
   substr($zip, $data + 5 + $_, 1) ^= "\x5A" for 0 .. 39;
   open(my $out, ">:raw", $ARGV[1]) or die; print $out $zip;
 ' "$bin_dir/data.zip" "$work/broken/data.zip" || fail "could not build the damaged data.zip"
-out=$(timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/box.sh" "$work/broken" "$show" "decompressing file error")
+out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$work/box.sh" "$work/broken" "$show" "decompressing file error")
 echo "$out" | grep -q 'NO_BOX' && fail "damaged item: no \"decompressing file error\" box"
 echo "$out" | grep -q 'EXIT=1' || { fail "damaged item: expected exit 1, got: $out"; cat "$work/broken/err"; }
 grep -q '^decompressing file error: shaders/bloom-final.cgfx$' "$work/broken/err" || fail "damaged item: message missing on stderr"

@@ -4,7 +4,7 @@
 # never waiting for a click. Each case runs under a time limit; a hang fails.
 set -u
 bin_dir=$(cd "$1" && pwd)
-own_xvfb="$(cd "$(dirname "$0")/../support" && pwd)/own_xvfb.sh"
+own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
 work=$(mktemp -d /tmp/vv-unattended-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failures=0
