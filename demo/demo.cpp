@@ -33,6 +33,7 @@ Demo::~Demo() {
 void Demo::releaseGlObjects() {
   if (depthBuffer) glDeleteRenderbuffersEXT(1, &depthBuffer);
   depthBuffer = 0;
+  wipeMask.release();
   bloomTargetB.release();
   bloomTargetA.release();
   incomingCopy.release();
@@ -87,20 +88,49 @@ bool Demo::canDrawIntoTargets() const {
   return active == 2 && outgoingAt == 1 && incomingAt == 2;
 }
 
+// The cross-fade's and the wipe's start, end and factor at `time`, from the
+// active entries in timeline order: an outgoing entry sets its transition's
+// start, an incoming one its end and factor. Both factors are 0 outside a
+// transition; the starts keep their values between frames.
+void Demo::updateTransitionFactors() {
+  mixFactor = 0.0f;
+  wipeFactor = 0.0f;
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    const TimelineEntry& entry = entries[i];
+    if (!entryActive(entry, time)) continue;
+    const bool outgoing = entryIsOutgoing(entry, time), incoming = entryIsIncoming(entry, time);
+    if (entry.outKind == MixOut && outgoing) mixStart = entry.end - entry.outDuration;
+    if (entry.inKind == MixIn && incoming) {
+      mixEnd = entry.start + entry.inDuration;
+      mixFactor = (time - mixStart) / (mixEnd - mixStart);
+    }
+    if (entry.outKind == WipeOut && outgoing) wipeStart = entry.end - entry.outDuration;
+    if (entry.inKind == WipeIn && incoming) {
+      wipeEnd = entry.start + entry.inDuration;
+      wipeFactor = (time - wipeStart) / (wipeEnd - wipeStart);
+    }
+  }
+}
+
 void Demo::composeFrame() {
   const bool intoTargets = canDrawIntoTargets();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  mixFactor = 0.0f;
-  wipeFactor = 0.0f;
+  updateTransitionFactors();
+  // The wipe's mask value, when this frame composes a wipe.
+  const bool wiping = (mixFactor != 0.0f || wipeFactor != 0.0f) && !(mixFactor > 0.0f);
+  const bool maskingWipe = wiping && maskWipeScenes && intoTargets && targetsHaveStencil;
   drawnImage = nullptr;
   if (intoTargets) {
     frameCopy.bind();
     glViewport(0, 0, frameCopy.width, frameCopy.height);
     drawnImage = &frameCopy;
   }
-  glClear(GL_COLOR_BUFFER_BIT);
+  // A composing frame drawn into the targets makes frameCopy's image with
+  // the composition pass alone, which covers it opaquely: clearing it first
+  // would only cost a pass over memory.
+  if (!(intoTargets && (mixFactor != 0.0f || wipeFactor != 0.0f))) glClear(GL_COLOR_BUFFER_BIT);
 
   for (uint32_t i = 0; i < entryCount; ++i) {
     const TimelineEntry& entry = entries[i];
@@ -112,7 +142,12 @@ void Demo::composeFrame() {
       drawnImage->bind();
       glClear(GL_COLOR_BUFFER_BIT);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // A packed depth and stencil buffer is cleared whole: clearing its depth
+    // alone would keep the stencil bits, a slower masked clear.
+    glClear(targetsHaveStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    const bool masked =
+        maskingWipe && ((entry.outKind == WipeOut && outgoing) || (entry.inKind == WipeIn && incoming));
+    if (masked) wipeMask.begin(wipeValue(wipeFactor), outgoing);
     entry.scene->render(time - entry.start);
     overlays.render(time);
 
@@ -120,24 +155,11 @@ void Demo::composeFrame() {
     if (inAmount >= 0.0f) drawFade(entry.inKind, inAmount);
     float outAmount = entryOutFadeAmount(entry, time);
     if (outAmount >= 0.0f) drawFade(entry.outKind, outAmount);
+    if (masked) wipeMask.end();
 
-    if (entry.outKind == MixOut && outgoing) {
-      if (!intoTargets) outgoingCopy.capture();
-      mixStart = entry.end - entry.outDuration;
-    }
-    if (entry.inKind == MixIn && incoming) {
-      if (!intoTargets) incomingCopy.capture();
-      mixEnd = entry.start + entry.inDuration;
-      mixFactor = (time - mixStart) / (mixEnd - mixStart);
-    }
-    if (entry.outKind == WipeOut && outgoing) {
-      if (!intoTargets) outgoingCopy.capture();
-      wipeStart = entry.end - entry.outDuration;
-    }
-    if (entry.inKind == WipeIn && incoming) {
-      if (!intoTargets) incomingCopy.capture();
-      wipeEnd = entry.start + entry.inDuration;
-      wipeFactor = (time - wipeStart) / (wipeEnd - wipeStart);
+    if (!intoTargets) {
+      if ((entry.outKind == MixOut || entry.outKind == WipeOut) && outgoing) outgoingCopy.capture();
+      if ((entry.inKind == MixIn || entry.inKind == WipeIn) && incoming) incomingCopy.capture();
     }
   }
 

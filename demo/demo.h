@@ -19,6 +19,7 @@
 #include "demo/progress_bar.h"
 #include "demo/render_target.h"
 #include "demo/timeline.h"
+#include "demo/wipe_mask.h"
 #include "resources/mesh.h"
 #include "resources/shader_effect.h"
 #include "resources/texture.h"
@@ -77,7 +78,12 @@ class Demo {
   // sample), for targets without depth, and for timelines other than one
   // scene, or an outgoing scene followed by an incoming one.
   bool drawIntoTargets = true;
-  bool targetsHaveDepth = false;  // set by the render set-up
+  bool targetsHaveDepth = false;    // set by the render set-up
+  bool targetsHaveStencil = false;  // likewise: the depth buffer is packed depth and stencil
+  // Each scene of a wipe is drawn only where the wipe shows it (WipeMask);
+  // tests compare frames with the mask off.
+  bool maskWipeScenes = true;
+  WipeMask wipeMask;
   GLint windowSamples = 0;        // read by the render set-up
   SharedCamera camera;
 
@@ -114,6 +120,7 @@ class Demo {
  private:
   RenderTarget* drawnImage = nullptr;  // the frame's image, when drawn into a target
   bool canDrawIntoTargets() const;
+  void updateTransitionFactors();
   int loadScenes(int* quitCode);  // *quitCode: a quit taken meanwhile, or left alone
   int loadCompositing();
 };

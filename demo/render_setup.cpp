@@ -51,17 +51,33 @@ int Demo::initRendering() {
     if (target->checkStatus() != 0) return 1;
   }
   glGetIntegerv(GL_SAMPLES, &windowSamples);
+  // The depth buffer carries a stencil where the driver offers one packed with
+  // it: a wipe then draws each scene only where it shows (WipeMask). A driver
+  // that refuses the pair gets the plain depth buffer.
   targetsHaveDepth = false;
-  if (createDepthBuffer(frameCopy.width, frameCopy.height, depthBuffer) == 0 && depthBuffer) {
-    targetsHaveDepth = true;
+  targetsHaveStencil = false;
+  for (bool stencil : {true, false}) {
+    if (stencil && !GLEW_EXT_packed_depth_stencil) continue;
+    if (createDepthBuffer(frameCopy.width, frameCopy.height, depthBuffer, stencil) != 0 || !depthBuffer) break;
+    bool complete = true;
     for (RenderTarget* target : fullSize) {
-      target->attachDepth(depthBuffer);
-      if (!target->isComplete()) targetsHaveDepth = false;
+      target->attachDepth(depthBuffer, stencil);
+      if (!target->isComplete()) complete = false;
     }
+    if (complete) {
+      targetsHaveDepth = true;
+      targetsHaveStencil = stencil;
+      break;
+    }
+    for (RenderTarget* target : fullSize) target->attachDepth(0, stencil);
+    glDeleteRenderbuffersEXT(1, &depthBuffer);
+    depthBuffer = 0;
   }
 
   if (loadMmf(quadMesh, loader) != 0) return 1;
   if (loadBinMmf(environmentCube, "objects/cube_env100out.mmf", loader) != 0) return 1;
   gradientTexture.path = "textures/gradient.png";
-  return loadTexture(loader, gradientTexture) != 0 ? 1 : 0;
+  if (loadTexture(loader, gradientTexture) != 0) return 1;
+  wipeMask.create(gradientTexture.name);  // without it the wipe draws both scenes in full
+  return 0;
 }

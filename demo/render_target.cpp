@@ -93,9 +93,11 @@ bool RenderTarget::isComplete() {
   return status == GL_FRAMEBUFFER_COMPLETE_EXT;
 }
 
-void RenderTarget::attachDepth(GLuint renderbuffer) {
+void RenderTarget::attachDepth(GLuint renderbuffer, bool withStencil) {
   bind();
   glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderbuffer);
+  if (withStencil)
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderbuffer);
   unbindIfStill(framebuffer);
 }
 
@@ -111,7 +113,7 @@ void RenderTarget::release() {
   framebuffer = 0;
 }
 
-int createDepthBuffer(int32_t width, int32_t height, GLuint& name) {
+int createDepthBuffer(int32_t width, int32_t height, GLuint& name, bool withStencil) {
   GLint max = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE_EXT, &max);
   if ((uint32_t)width > (uint32_t)max || (uint32_t)height > (uint32_t)max) {
@@ -125,7 +127,8 @@ int createDepthBuffer(int32_t width, int32_t height, GLuint& name) {
   GLint bound = 0;
   glGetIntegerv(GL_RENDERBUFFER_BINDING_EXT, &bound);
   if ((GLuint)bound != name) glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, name);
-  glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width, height);
+  glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, withStencil ? GL_DEPTH24_STENCIL8_EXT : GL_DEPTH_COMPONENT24, width,
+                           height);
   glGetIntegerv(GL_RENDERBUFFER_BINDING_EXT, &bound);
   if ((GLuint)bound == name) glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
   return 0;

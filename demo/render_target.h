@@ -25,7 +25,9 @@ class RenderTarget {
   int checkStatus();
   // The same question without a log line: can the target be drawn into now?
   bool isComplete();
-  void attachDepth(GLuint renderbuffer);
+  // Attaches the render buffer as depth, and as stencil too when it is a
+  // packed depth and stencil buffer; 0 detaches.
+  void attachDepth(GLuint renderbuffer, bool withStencil = false);
   // Leaves the target's framebuffer current.
   void bind();
   // Copies the viewport area of the back buffer into the texture; the window's
@@ -40,4 +42,5 @@ class RenderTarget {
 const char* framebufferStatusText(GLenum status);
 
 // 0 = created into name, 1 = larger than the driver allows (logged, nothing made).
-int createDepthBuffer(int32_t width, int32_t height, GLuint& name);
+// withStencil makes it GL_DEPTH24_STENCIL8 instead of GL_DEPTH_COMPONENT24.
+int createDepthBuffer(int32_t width, int32_t height, GLuint& name, bool withStencil = false);

@@ -67,8 +67,7 @@ TEST_F(OverlayArea, FramesAreTheSameAsWithTheWholeViewportDrawn) {
     std::vector<unsigned char> whole;
     for (bool wholePictures : {true, true, false}) {
       demo.overlays.drawWholePictures = wholePictures;
-      placeEye(3.0f, 1.0f, 12.0f);
-      renderer.render(t, wholePictures ? &whole : &rgba);
+      renderFromFixedEye(t, wholePictures ? &whole : &rgba);
     }
     ASSERT_EQ(whole.size(), rgba.size());
     size_t differing = 0;

@@ -18,12 +18,9 @@
 namespace {
 struct TargetPath : ShowFrames {
   void TearDown() override { demo.drawIntoTargets = true; }
-  // Renders show time t by the given path; the eye is placed first, since the
-  // scenes without a cut at t keep the eye of the frame before.
   void renderBy(bool intoTargets, float t, std::vector<unsigned char>* pixels) {
     demo.drawIntoTargets = intoTargets;
-    placeEye(3.0f, 1.0f, 12.0f);
-    renderer.render(t, pixels);
+    renderFromFixedEye(t, pixels);
   }
 };
 }  // namespace

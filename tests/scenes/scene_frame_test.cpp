@@ -144,8 +144,7 @@ TEST_F(SceneFrames, SpiralsKeepingTheirPassAppliedDrawTheSamePixelsAsTheLiteralS
     for (bool resetEverySegment : {true, false}) {
       intro()->resetEverySegment = resetEverySegment;
       intro()->lastCutTime = t;
-      placeEye(3.0f, 1.0f, 12.0f);
-      renderer.render(t, resetEverySegment ? &literal : &rgba);
+      renderFromFixedEye(t, resetEverySegment ? &literal : &rgba);
     }
     ASSERT_EQ(literal.size(), rgba.size());
     size_t differing = 0;

@@ -37,6 +37,12 @@ struct ShowFrames : ::testing::Test {
     demo.camera.eyePosition[1] = y;
     demo.camera.eyePosition[2] = z;
   }
+  // Show time t from a fixed eye: the scenes without a cut at t keep the eye
+  // of the frame before, so frames compared with each other start from it.
+  static void renderFromFixedEye(float t, std::vector<unsigned char>* pixels) {
+    placeEye(3.0f, 1.0f, 12.0f);
+    renderer.render(t, pixels);
+  }
   // Pixel (x, y) of the last frame read, in window coordinates, y up.
   const unsigned char* at(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
 };

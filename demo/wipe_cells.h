@@ -1,0 +1,29 @@
+// The wipe's mask in cells of the viewport, for WipeMask.
+//
+// The wipe pass gives the incoming scene the weight
+// clamp((wipe - level) * 2 + 0.5, 0, 1) at a pixel whose mask level is
+// `level` ("shaders/post-wipe.cgfx"), so the outgoing scene gets none where
+// level <= wipe - 0.25 and the incoming one none where level >= wipe + 0.25.
+// Each cell keeps the lowest and highest level any of its pixels can sample;
+// a cell is hidden from a scene only when all of them are on that scene's
+// side of the bound, with a margin.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Cells [first, end) of one row, rows counted from the bottom of the viewport.
+struct CellRun {
+  int row, first, end;
+};
+
+struct WipeCells {
+  static const int columns = 128, rows = 72;
+  std::vector<uint8_t> lowest, highest;  // per cell, row by row from the bottom
+
+  // From the mask's level-0 texels, `width` x `height` levels with the rows
+  // from the bottom (as glGetTexImage gives them), sampled with linear
+  // filtering over the viewport. 1 for an empty picture.
+  int build(const uint8_t* levels, int width, int height);
+  // The runs of cells where the scene gets no weight at this wipe value.
+  void hiddenRuns(float wipe, bool outgoing, std::vector<CellRun>* runs) const;
+};

@@ -1,0 +1,35 @@
+// The part of a wiping scene that the wipe will not show.
+//
+// During the wipe both scenes are drawn in full, yet the wipe pass takes each
+// pixel from one of them, or from both only along its soft front. In software
+// GL a scene costs mostly its pixels, so before each of the pair is drawn this
+// mask marks in the stencil the cells of the viewport where the wipe will give
+// that scene no weight (WipeCells), and the stencil test then keeps every
+// draw of the scene, its overlays and veils off them. Pixels the wipe shows
+// are drawn exactly as without the mask; the compositing tests compare wipe
+// frames drawn with and without it, byte for byte.
+//
+// It needs the targets' packed depth and stencil buffer; the effect runtime
+// never touches stencil state.
+#pragma once
+#include <GL/glew.h>
+
+#include "demo/wipe_cells.h"
+
+struct WipeMask {
+  GLuint program = 0;
+  WipeCells cells;
+
+  // Compiles the mask's program and reads the mask texture into cells; 0
+  // when ready, 1 when the driver or the texture does not allow it (the wipe
+  // then simply draws both scenes in full).
+  int create(GLuint gradient);
+  void release();
+  // Before a scene of the pair, in its target, its stencil cleared to 0 with
+  // the depth: marks the cells where the scene gets no weight at this wipe
+  // value and, if there are any, leaves the stencil test on to skip them.
+  // Colour, depth, program and the other states stay as they were.
+  void begin(float wipe, bool outgoing) const;
+  // After the scene, its overlays and veils: the stencil test off again.
+  void end() const;
+};
