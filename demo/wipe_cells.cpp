@@ -53,8 +53,8 @@ void WipeCells::hiddenRuns(float wipe, bool outgoing, std::vector<CellRun>* runs
       bool hidden = false;
       if (column < columns) {
         size_t cell = (size_t)row * columns + column;
-        hidden = outgoing ? highest[cell] / 255.0f <= wipe - 0.25f - margin
-                          : lowest[cell] / 255.0f >= wipe + 0.25f + margin;
+        hidden = outgoing ? highest[cell] / 255.0f <= wipe - frontHalfWidth - margin
+                          : lowest[cell] / 255.0f >= wipe + frontHalfWidth + margin;
       }
       if (hidden && start < 0) start = column;
       if (!hidden && start >= 0) {

@@ -1,9 +1,10 @@
 // The wipe's mask in cells of the viewport, for WipeMask.
 //
 // The wipe pass gives the incoming scene the weight
-// clamp((wipe - level) * 2 + 0.5, 0, 1) at a pixel whose mask level is
+// clamp((wipe - level) * 4 + 0.5, 0, 1) at a pixel whose mask level is
 // `level` ("shaders/post-wipe.cgfx"), so the outgoing scene gets none where
-// level <= wipe - 0.25 and the incoming one none where level >= wipe + 0.25.
+// level <= wipe - 0.125 and the incoming one none where level >= wipe + 0.125
+// (half the front's width either side of the wipe value).
 // Each cell keeps the lowest and highest level any of its pixels can sample;
 // a cell is hidden from a scene only when all of them are on that scene's
 // side of the bound, with a margin.
@@ -18,6 +19,7 @@ struct CellRun {
 
 struct WipeCells {
   static const int columns = 128, rows = 72;
+  static constexpr float frontHalfWidth = 0.125f;  // as in "shaders/post-wipe.cgfx"
   std::vector<uint8_t> lowest, highest;  // per cell, row by row from the bottom
 
   // From the mask's level-0 texels, `width` x `height` levels with the rows

@@ -2,7 +2,7 @@
 // to which the wipe pass gives that scene any weight, whatever the viewport's
 // size. The pass is emulated here: the mask sampled as GL samples it (linear,
 // clamped to the edge, level 0) at each pixel centre, and the incoming weight
-// clamp((wipe - level) * 2 + 0.5, 0, 1).
+// of "shaders/post-wipe.cgfx", clamp((wipe - level) * 4 + 0.5, 0, 1).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ struct Mask {
   }
 };
 
-float incomingWeight(float wipe, float level) { return std::clamp((wipe - level) * 2.0f + 0.5f, 0.0f, 1.0f); }
+float incomingWeight(float wipe, float level) { return std::clamp((wipe - level) * 4.0f + 0.5f, 0.0f, 1.0f); }
 
 // The show's kind of mask (a diagonal ramp bent by waves), a hard step, and
 // noise: the last two put the extremes right beside a cell's edge.
@@ -106,8 +106,8 @@ TEST(WipeCells, ShowsMaskHidesEachSceneOnItsSide) {
   EXPECT_EQ(hiddenCount(-0.45f, true), 0);
   EXPECT_EQ(hiddenCount(1.45f, true), all);
   EXPECT_EQ(hiddenCount(1.45f, false), 0);
-  EXPECT_GT(hiddenCount(0.5f, true), all / 20);
-  EXPECT_GT(hiddenCount(0.5f, false), all / 20);
+  EXPECT_GT(hiddenCount(0.5f, true), all / 5);
+  EXPECT_GT(hiddenCount(0.5f, false), all / 5);
 }
 
 TEST(WipeCells, WithoutAPictureNothingIsHidden) {
