@@ -64,11 +64,12 @@ int Demo::initRendering() {
       target->attachDepth(depthBuffer, stencil);
       if (!target->isComplete()) complete = false;
     }
-    if (complete) {
-      targetsHaveDepth = true;
-      targetsHaveStencil = stencil;
+    if (complete || !stencil) {
+      targetsHaveDepth = complete;
+      targetsHaveStencil = complete && stencil;
       break;
     }
+    // The packed pair was refused: detach it and try the plain depth buffer.
     for (RenderTarget* target : fullSize) target->attachDepth(0, stencil);
     glDeleteRenderbuffersEXT(1, &depthBuffer);
     depthBuffer = 0;
