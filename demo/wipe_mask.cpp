@@ -80,6 +80,8 @@ int WipeMask::create(GLuint gradient) {
     release();
     return 1;
   }
+  // At most every other cell of a row starts a run; the frames allocate nothing.
+  runs.reserve((size_t)WipeCells::rows * (WipeCells::columns / 2 + 1));
   return 0;
 }
 
@@ -87,11 +89,11 @@ void WipeMask::release() {
   if (program) glDeleteProgram(program);
   program = 0;
   cells = WipeCells();
+  runs = std::vector<CellRun>();
 }
 
-void WipeMask::begin(float wipe, bool outgoing) const {
+void WipeMask::begin(float wipe, bool outgoing) {
   if (!program) return;
-  std::vector<CellRun> runs;
   cells.hiddenRuns(wipe, outgoing, &runs);
   if (runs.empty()) return;
   GLint previousProgram = 0;
