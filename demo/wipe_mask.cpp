@@ -4,49 +4,6 @@
 
 namespace {
 
-// The cells are drawn in clip coordinates; nothing but the stencil is written.
-const char* const maskVertexSource =
-    "#version 120\n"
-    "void main() { gl_Position = vec4(gl_Vertex.xy, 0.0, 1.0); }\n";
-const char* const maskFragmentSource =
-    "#version 120\n"
-    "void main() { gl_FragColor = vec4(0.0); }\n";
-
-GLuint compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  if (!shader) return 0;
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint compiled = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (compiled != GL_TRUE) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint linkMaskProgram() {
-  GLuint vertex = compile(GL_VERTEX_SHADER, maskVertexSource);
-  GLuint fragment = compile(GL_FRAGMENT_SHADER, maskFragmentSource);
-  GLuint program = 0;
-  if (vertex && fragment) {
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-  }
-  if (vertex) glDeleteShader(vertex);
-  if (fragment) glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  if (program) glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE && program) {
-    glDeleteProgram(program);
-    program = 0;
-  }
-  return program;
-}
-
 // The red levels of the texture's level 0, rows from the bottom; false when
 // the texture has no size.
 bool readLevels(GLuint texture, std::vector<uint8_t>* levels, int* width, int* height) {
@@ -71,39 +28,44 @@ bool readLevels(GLuint texture, std::vector<uint8_t>* levels, int* width, int* h
 
 int WipeMask::create(GLuint gradient) {
   release();
-  if (!GLEW_VERSION_2_0 || !gradient) return 1;
+  if (!gradient) return 1;
   std::vector<uint8_t> levels;
   int width = 0, height = 0;
   if (!readLevels(gradient, &levels, &width, &height) || cells.build(levels.data(), width, height) != 0) return 1;
-  program = linkMaskProgram();
-  if (!program) {
-    release();
-    return 1;
-  }
   // At most every other cell of a row starts a run; the frames allocate nothing.
   runs.reserve((size_t)WipeCells::rows * (WipeCells::columns / 2 + 1));
   return 0;
 }
 
 void WipeMask::release() {
-  if (program) glDeleteProgram(program);
-  program = 0;
   cells = WipeCells();
   runs = std::vector<CellRun>();
 }
 
 void WipeMask::begin(float wipe, bool outgoing) {
-  if (!program) return;
+  if (!ready()) return;
   cells.hiddenRuns(wipe, outgoing, &runs);
   if (runs.empty()) return;
+  // Fixed function with identity matrices: the cells are in clip coordinates,
+  // and nothing but the stencil is written, so no program is needed. A pass
+  // left applied keeps its program afterwards.
   GLint previousProgram = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
-  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT);
-  glUseProgram(program);
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_STENCIL_BUFFER_BIT | GL_TRANSFORM_BIT);
+  glUseProgram(0);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_FALSE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
   glEnable(GL_STENCIL_TEST);
   glStencilMask(0xFF);
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
@@ -119,6 +81,9 @@ void WipeMask::begin(float wipe, bool outgoing) {
     glVertex2f(x0, y1);
   }
   glEnd();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
   glUseProgram((GLuint)previousProgram);
   glPopAttrib();
   // No pass of the effect runtime names a stencil state, so the test stays

@@ -19,19 +19,18 @@
 #include "demo/wipe_cells.h"
 
 struct WipeMask {
-  GLuint program = 0;
   WipeCells cells;
   std::vector<CellRun> runs;  // a frame's hidden cells; room for all is made by create
 
-  // Compiles the mask's program and reads the mask texture into cells; 0
-  // when ready, 1 when the driver or the texture does not allow it (the wipe
-  // then simply draws both scenes in full).
+  // Reads the mask texture into cells; 0 when ready, 1 when the texture has
+  // no picture (the wipe then simply draws both scenes in full).
   int create(GLuint gradient);
   void release();
+  bool ready() const { return !cells.lowest.empty(); }
   // Before a scene of the pair, in its target, its stencil cleared to 0 with
   // the depth: marks the cells where the scene gets no weight at this wipe
   // value and, if there are any, leaves the stencil test on to skip them.
-  // Colour, depth, program and the other states stay as they were.
+  // Colour, depth, matrices, program and the other states stay as they were.
   void begin(float wipe, bool outgoing);
   // After the scene, its overlays and veils: the stencil test off again.
   void end() const;

@@ -28,7 +28,7 @@ struct WipeMaskFrames : ShowFrames {
 }  // namespace
 
 TEST_F(WipeMaskFrames, MaskedWipeDrawsTheSameBytes) {
-  ASSERT_NE(demo.wipeMask.program, 0u) << "llvmpipe compiles the mask";
+  ASSERT_TRUE(demo.wipeMask.ready()) << "the mask texture was read into cells";
   // From the first frame that composes (154 s itself draws no wipe) to the
   // last, through the soft front's every stage.
   for (float t : {154.05f, 154.3f, 154.6f, 155.0f, 155.3f, 155.6f, 155.8f, 155.97f}) {
