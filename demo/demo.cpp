@@ -120,7 +120,16 @@ void Demo::composeFrame() {
   updateTransitionFactors();
   // The wipe's mask value, when this frame composes a wipe.
   const bool wiping = (mixFactor != 0.0f || wipeFactor != 0.0f) && !(mixFactor > 0.0f);
-  const bool maskingWipe = wiping && maskWipeScenes && intoTargets && targetsHaveStencil;
+  const bool maskingWipe = wiping && maskWipeScenes && intoTargets && targetsHaveStencil && wipeMask.ready();
+  // A masked wipe draws the scene that shows over more of the frame straight
+  // into frameCopy and lays the other over it afterwards, only where that one
+  // has any weight: the composition then covers at most about half the frame.
+  const bool wipeOverFrame = maskingWipe && wipeOverLargerScene && wipeOverEffect.technique;
+  bool outgoingInFrame = true;
+  if (wipeOverFrame) {
+    const float wipe = wipeValue(wipeFactor);
+    outgoingInFrame = wipeMask.hiddenCellCount(wipe, true) <= wipeMask.hiddenCellCount(wipe, false);
+  }
   drawnImage = nullptr;
   if (intoTargets) {
     frameCopy.bind();
@@ -128,8 +137,9 @@ void Demo::composeFrame() {
     drawnImage = &frameCopy;
   }
   // A composing frame drawn into the targets makes frameCopy's image with
-  // the composition pass alone, which covers it opaquely: clearing it first
-  // would only cost a pass over memory.
+  // the composition pass, which covers it opaquely, or draws a scene of the
+  // pair into it from black below: clearing it here would only cost a pass
+  // over memory.
   if (!(intoTargets && (mixFactor != 0.0f || wipeFactor != 0.0f))) glClear(GL_COLOR_BUFFER_BIT);
 
   for (uint32_t i = 0; i < entryCount; ++i) {
@@ -137,8 +147,12 @@ void Demo::composeFrame() {
     if (!entryActive(entry, time)) continue;
     const bool outgoing = entryIsOutgoing(entry, time), incoming = entryIsIncoming(entry, time);
     if (intoTargets && (outgoing || incoming)) {
-      // The pair of a transition each start from black in their own target.
-      drawnImage = outgoing ? &outgoingCopy : &incomingCopy;
+      // The pair of a transition each start from black in their own target
+      // (the larger scene of a masked wipe in frameCopy).
+      if (wipeOverFrame && outgoing == outgoingInFrame)
+        drawnImage = &frameCopy;
+      else
+        drawnImage = outgoing ? &outgoingCopy : &incomingCopy;
       drawnImage->bind();
       glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -164,7 +178,8 @@ void Demo::composeFrame() {
   }
 
   // The composition pass covers the whole viewport opaquely and tests no
-  // depth, so nothing needs clearing under it.
+  // depth, so nothing needs clearing under it; the wipe laid over a scene
+  // blends over that scene where the other one shows.
   if (mixFactor != 0.0f || wipeFactor != 0.0f) {
     if (intoTargets) {
       frameCopy.bind();
@@ -175,6 +190,18 @@ void Demo::composeFrame() {
       setEffectSampler(mixerEffect, "sampB", incomingCopy.texture);
       setEffectFloat(mixerEffect, "factor", mixerFactor(mixFactor));
       drawPass(mixerEffect);
+    } else if (wipeOverFrame) {
+      const float wipe = wipeValue(wipeFactor);
+      // The depth and stencil buffer is the targets' own: bit 1 holds the
+      // last scene's hidden cells, bit 2 gets those of the scene laid over.
+      wipeMask.clipToShownCells(wipe, !outgoingInFrame);
+      if (wipeMask.mark(wipe, !outgoingInFrame, 2)) WipeMask::testOutside(2);
+      setEffectSampler(wipeOverEffect, "sampOver", (outgoingInFrame ? incomingCopy : outgoingCopy).texture);
+      setEffectSampler(wipeOverEffect, "sampGrad", gradientTexture.name);
+      setEffectFloat(wipeOverEffect, "wipe", wipe);
+      setEffectFloat(wipeOverEffect, "overIncoming", outgoingInFrame ? 1.0f : 0.0f);
+      drawPass(wipeOverEffect);
+      wipeMask.end();
     } else {
       setEffectSampler(wipeEffect, "sampA", outgoingCopy.texture);
       setEffectSampler(wipeEffect, "sampB", incomingCopy.texture);

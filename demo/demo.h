@@ -58,6 +58,7 @@ class Demo {
   ShaderEffect overlayEffect;  // loaded so the show can start; no frame step draws it
   ShaderEffect mixerEffect;
   ShaderEffect wipeEffect;
+  ShaderEffect wipeOverEffect;  // the wipe laid over the scene already in frameCopy
   GLTexture gradientTexture;   // the wipe's mask
   TimelineEntry entries[maxEntries];
   float* spectrum = nullptr;   // the Sound's averaged spectrum (512 values), set every frame
@@ -83,6 +84,7 @@ class Demo {
   // Each scene of a wipe is drawn only where the wipe shows it (WipeMask);
   // tests compare frames with the mask off.
   bool maskWipeScenes = true;
+  bool wipeOverLargerScene = true;  // with the mask: compose the wipe over the larger scene (tests switch it off)
   WipeMask wipeMask;
   GLint windowSamples = 0;        // read by the render set-up
   SharedCamera camera;

@@ -31,6 +31,7 @@ const PostEffect postEffects[] = {
     {&Demo::overlayEffect, "shaders/post-overlay.cgfx"},
     {&Demo::mixerEffect, "shaders/post-mixer.cgfx"},
     {&Demo::wipeEffect, "shaders/post-wipe.cgfx"},
+    {&Demo::wipeOverEffect, "shaders/post-wipe-over.cgfx"},
 };
 }  // namespace
 

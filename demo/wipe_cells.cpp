@@ -44,23 +44,53 @@ int WipeCells::build(const uint8_t* levels, int width, int height) {
   return 0;
 }
 
+bool WipeCells::hidden(size_t cell, float wipe, bool outgoing) const {
+  return outgoing ? highest[cell] / 255.0f <= wipe - frontHalfWidth - margin
+                  : lowest[cell] / 255.0f >= wipe + frontHalfWidth + margin;
+}
+
 void WipeCells::hiddenRuns(float wipe, bool outgoing, std::vector<CellRun>* runs) const {
   runs->clear();
   if (lowest.size() != (size_t)columns * rows) return;
   for (int row = 0; row < rows; ++row) {
     int start = -1;
     for (int column = 0; column <= columns; ++column) {
-      bool hidden = false;
-      if (column < columns) {
-        size_t cell = (size_t)row * columns + column;
-        hidden = outgoing ? highest[cell] / 255.0f <= wipe - frontHalfWidth - margin
-                          : lowest[cell] / 255.0f >= wipe + frontHalfWidth + margin;
-      }
-      if (hidden && start < 0) start = column;
-      if (!hidden && start >= 0) {
+      bool cellHidden = false;
+      if (column < columns) cellHidden = hidden((size_t)row * columns + column, wipe, outgoing);
+      if (cellHidden && start < 0) start = column;
+      if (!cellHidden && start >= 0) {
         runs->push_back({row, start, column});
         start = -1;
       }
     }
   }
+}
+
+bool WipeCells::shownBox(float wipe, bool outgoing, CellBox* box) const {
+  *box = {columns, 0, rows, 0};
+  if (lowest.size() != (size_t)columns * rows) {
+    *box = {0, columns, 0, rows};
+    return true;
+  }
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      if (hidden((size_t)row * columns + column, wipe, outgoing)) continue;
+      box->first = std::min(box->first, column);
+      box->end = std::max(box->end, column + 1);
+      box->firstRow = std::min(box->firstRow, row);
+      box->endRow = std::max(box->endRow, row + 1);
+    }
+  return box->first < box->end;
+}
+
+PixelBox WipeCells::shownPixels(float wipe, bool outgoing, int width, int height) const {
+  CellBox box;
+  if (!shownBox(wipe, outgoing, &box)) return {0, 0, 0, 0};
+  // A cell's edge that cuts through a pixel keeps the pixel: the box only
+  // ever grows.
+  const int x0 = (int)std::floor((double)box.first * width / columns);
+  const int x1 = (int)std::ceil((double)box.end * width / columns);
+  const int y0 = (int)std::floor((double)box.firstRow * height / rows);
+  const int y1 = (int)std::ceil((double)box.endRow * height / rows);
+  return {x0, y0, x1 - x0, y1 - y0};
 }

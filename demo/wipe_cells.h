@@ -9,12 +9,21 @@
 // a cell is hidden from a scene only when all of them are on that scene's
 // side of the bound, with a margin.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // Cells [first, end) of one row, rows counted from the bottom of the viewport.
 struct CellRun {
   int row, first, end;
+};
+
+struct CellBox {
+  int first, end, firstRow, endRow;
+};
+
+struct PixelBox {
+  int x, y, width, height;
 };
 
 struct WipeCells {
@@ -26,6 +35,16 @@ struct WipeCells {
   // from the bottom (as glGetTexImage gives them), sampled with linear
   // filtering over the viewport. 1 for an empty picture.
   int build(const uint8_t* levels, int width, int height);
+  // Whether the scene gets no weight in the cell at this wipe value.
+  bool hidden(size_t cell, float wipe, bool outgoing) const;
   // The runs of cells where the scene gets no weight at this wipe value.
   void hiddenRuns(float wipe, bool outgoing, std::vector<CellRun>* runs) const;
+  // The smallest box of cells, columns [first, end) and rows [firstRow,
+  // endRow), that holds every cell where the scene has weight; false when it
+  // has none anywhere.
+  bool shownBox(float wipe, bool outgoing, CellBox* box) const;
+  // That box in the pixels of a `width` x `height` viewport, as a scissor box
+  // (x, y from the bottom left): it keeps every pixel whose centre lies in one
+  // of its cells. All zero when the scene has no weight anywhere.
+  PixelBox shownPixels(float wipe, bool outgoing, int width, int height) const;
 };

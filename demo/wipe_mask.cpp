@@ -44,8 +44,29 @@ void WipeMask::release() {
 
 void WipeMask::begin(float wipe, bool outgoing) {
   if (!ready()) return;
+  clipToShownCells(wipe, outgoing);
+  if (mark(wipe, outgoing, 1)) testOutside(1);
+}
+
+void WipeMask::clipToShownCells(float wipe, bool outgoing) const {
+  GLint view[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, view);
+  PixelBox box = cells.shownPixels(wipe, outgoing, view[2], view[3]);
+  glScissor(view[0] + box.x, view[1] + box.y, box.width, box.height);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+int WipeMask::hiddenCellCount(float wipe, bool outgoing) {
   cells.hiddenRuns(wipe, outgoing, &runs);
-  if (runs.empty()) return;
+  int count = 0;
+  for (const CellRun& run : runs) count += run.end - run.first;
+  return count;
+}
+
+bool WipeMask::mark(float wipe, bool outgoing, GLuint bit) {
+  if (!ready()) return false;
+  cells.hiddenRuns(wipe, outgoing, &runs);
+  if (runs.empty()) return false;
   // Fixed function with identity matrices: the cells are in clip coordinates,
   // and nothing but the stencil is written, so no program is needed. A pass
   // left applied keeps its program afterwards.
@@ -67,8 +88,8 @@ void WipeMask::begin(float wipe, bool outgoing) {
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
   glEnable(GL_STENCIL_TEST);
-  glStencilMask(0xFF);
-  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilMask(bit);
+  glStencilFunc(GL_ALWAYS, bit, bit);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   const float cellWidth = 2.0f / WipeCells::columns, cellHeight = 2.0f / WipeCells::rows;
   glBegin(GL_QUADS);
@@ -86,11 +107,18 @@ void WipeMask::begin(float wipe, bool outgoing) {
   glPopMatrix();
   glUseProgram((GLuint)previousProgram);
   glPopAttrib();
-  // No pass of the effect runtime names a stencil state, so the test stays
-  // as set here until end().
+  return true;
+}
+
+// No pass of the effect runtime names a stencil state, so the test stays as
+// set here until end().
+void WipeMask::testOutside(GLuint bit) {
   glEnable(GL_STENCIL_TEST);
-  glStencilFunc(GL_EQUAL, 0, 0xFF);
+  glStencilFunc(GL_EQUAL, 0, bit);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void WipeMask::end() const { glDisable(GL_STENCIL_TEST); }
+void WipeMask::end() const {
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+}

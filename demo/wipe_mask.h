@@ -6,8 +6,12 @@
 // mask marks in the stencil the cells of the viewport where the wipe will give
 // that scene no weight (WipeCells), and the stencil test then keeps every
 // draw of the scene, its overlays and veils off them. Pixels the wipe shows
-// are drawn exactly as without the mask; the compositing tests compare wipe
-// frames drawn with and without it, byte for byte.
+// are drawn exactly as without the mask.
+//
+// The same cells let the Demo draw the larger scene of the pair straight into
+// the frame and lay the other over it only where that one has any weight
+// ("shaders/post-wipe-over.cgfx"), instead of mixing two whole images. The
+// compositing tests compare wipe frames drawn both ways.
 //
 // It needs the targets' packed depth and stencil buffer; the effect runtime
 // never touches stencil state.
@@ -32,6 +36,19 @@ struct WipeMask {
   // value and, if there are any, leaves the stencil test on to skip them.
   // Colour, depth, matrices, program and the other states stay as they were.
   void begin(float wipe, bool outgoing);
-  // After the scene, its overlays and veils: the stencil test off again.
+  // After the scene, its overlays and veils: the stencil and scissor tests
+  // off again.
   void end() const;
+  // The scissor test on, around the cells where the scene has weight (none
+  // at all when it has none): the driver then skips everything outside
+  // without even testing the stencil there.
+  void clipToShownCells(float wipe, bool outgoing) const;
+
+  // How many cells the scene gets no weight in at this wipe value.
+  int hiddenCellCount(float wipe, bool outgoing);
+  // Sets `bit` in the stencil over the cells where the scene gets no weight;
+  // every other state stays as it was. Returns whether any cell was marked.
+  bool mark(float wipe, bool outgoing, GLuint bit);
+  // The stencil test on, passing where `bit` is clear.
+  static void testOutside(GLuint bit);
 };

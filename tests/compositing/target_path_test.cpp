@@ -17,7 +17,10 @@
 
 namespace {
 struct TargetPath : ShowFrames {
-  void TearDown() override { demo.drawIntoTargets = true; }
+  void TearDown() override {
+    demo.drawIntoTargets = true;
+    demo.wipeOverLargerScene = true;
+  }
   void renderBy(bool intoTargets, float t, std::vector<unsigned char>* pixels) {
     demo.drawIntoTargets = intoTargets;
     renderFromFixedEye(t, pixels);
@@ -37,19 +40,27 @@ TEST_F(TargetPath, DrawsTheSamePictureAsCopyingTheWindow) {
     // that nothing else moves between frames at the same time.
     renderBy(false, t, &copied);
     renderBy(false, t, &copied);
-    renderBy(true, t, &rgba);
     renderBy(false, t, &copiedAgain);
     ASSERT_EQ(copied, copiedAgain) << "frames at " << t << " s differ from one frame to the next";
-    ASSERT_EQ(copied.size(), rgba.size());
-    size_t differing = 0, far = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-      int largest = 0;
-      for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(copied[i + c] - rgba[i + c]));
-      differing += largest > 0;
-      far += largest > 8;
+    // The wipe is mixed from the two images here as on the window path; laid
+    // over its larger scene it rounds once more along the front, which the
+    // wipe mask's test measures. That way only the far bound applies.
+    for (bool laidOver : {false, true}) {
+      demo.wipeOverLargerScene = laidOver;
+      renderBy(true, t, &rgba);
+      ASSERT_EQ(copied.size(), rgba.size());
+      size_t differing = 0, far = 0;
+      for (size_t i = 0; i < rgba.size(); i += 4) {
+        int largest = 0;
+        for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(copied[i + c] - rgba[i + c]));
+        differing += largest > 0;
+        far += largest > 8;
+      }
+      if (!laidOver) {
+        EXPECT_LE(differing, pixels * 2 / 100) << "at " << t << " s";
+      }
+      EXPECT_LE(far, pixels / 200) << "at " << t << " s" << (laidOver ? ", laid over" : "");
     }
-    EXPECT_LE(differing, pixels * 2 / 100) << "at " << t << " s";
-    EXPECT_LE(far, pixels / 200) << "at " << t << " s";
   }
 }
 

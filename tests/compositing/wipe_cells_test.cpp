@@ -119,3 +119,44 @@ TEST(WipeCells, WithoutAPictureNothingIsHidden) {
   cells.hiddenRuns(0.5f, true, &runs);
   EXPECT_TRUE(runs.empty());
 }
+
+// The scissor box around the cells where a scene shows: no pixel outside it
+// gets any weight from the wipe pass for that scene, and for the show's kind
+// of mask it leaves a good part of the frame out.
+TEST(WipeCells, ScissorBoxHoldsEveryPixelTheWipeShows) {
+  const int sizes[][2] = {{640, 360}, {333, 187}};
+  for (int kind = 0; kind < 3; ++kind) {
+    Mask mask = makeMask(kind, 512, 288);
+    WipeCells cells;
+    ASSERT_EQ(cells.build(mask.levels.data(), mask.width, mask.height), 0);
+    for (float wipe = -0.5f; wipe <= 1.5f; wipe += 0.125f)
+      for (bool outgoing : {true, false})
+        for (const auto& size : sizes) {
+          const int width = size[0], height = size[1];
+          const PixelBox box = cells.shownPixels(wipe, outgoing, width, height);
+          ASSERT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= width && box.y + box.height <= height);
+          for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+              if (x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height) continue;
+              float weight = incomingWeight(wipe, mask.sample((x + 0.5f) / width, (y + 0.5f) / height));
+              ASSERT_EQ(weight, outgoing ? 1.0f : 0.0f)
+                  << "mask " << kind << ", wipe " << wipe << (outgoing ? ", outgoing" : ", incoming") << ", "
+                  << width << "x" << height << " pixel " << x << "," << y;
+            }
+        }
+  }
+  Mask show = makeMask(0, 512, 288);
+  WipeCells cells;
+  ASSERT_EQ(cells.build(show.levels.data(), show.width, show.height), 0);
+  struct Case {
+    float wipe;
+    bool outgoing;
+    double share;  // at most this share of the frame is in the box
+  } cases[] = {{0.5f, true, 0.9}, {0.5f, false, 0.9}, {0.0f, false, 0.5}, {1.0f, true, 0.5}};
+  for (const Case& c : cases) {
+    const PixelBox box = cells.shownPixels(c.wipe, c.outgoing, 1280, 720);
+    EXPECT_LT(box.width * box.height, c.share * 1280 * 720) << c.wipe << (c.outgoing ? ", outgoing" : ", incoming");
+  }
+  const PixelBox none = cells.shownPixels(-0.45f, false, 1280, 720);
+  EXPECT_EQ(none.width * none.height, 0) << "the incoming scene before the front";
+}
