@@ -32,9 +32,10 @@ struct WipeMask {
   void release();
   bool ready() const { return !cells.lowest.empty(); }
   // Before a scene of the pair, in its target, its stencil cleared to 0 with
-  // the depth: marks the cells where the scene gets no weight at this wipe
-  // value and, if there are any, leaves the stencil test on to skip them.
-  // Colour, depth, matrices, program and the other states stay as they were.
+  // the depth: clips to the cells where the scene shows (clipToShownCells),
+  // marks the cells where it gets no weight at this wipe value and, if there
+  // are any, leaves the stencil test on to skip them. Colour, depth,
+  // matrices, program and the other states stay as they were.
   void begin(float wipe, bool outgoing);
   // After the scene, its overlays and veils: the stencil and scissor tests
   // off again.
