@@ -39,6 +39,7 @@ void Demo::runBloom() {
 
   glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
   glPopAttrib();
+  if (!bloomFinalPass) return;
 
   setEffectSampler(bloomFinalEffect, "RT", image->texture);
   setEffectSampler(bloomFinalEffect, "Blur1", bloomTargetA.texture);

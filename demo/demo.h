@@ -85,6 +85,9 @@ class Demo {
   // tests compare frames with the mask off.
   bool maskWipeScenes = true;
   bool wipeOverLargerScene = true;  // with the mask: compose the wipe over the larger scene (tests switch it off)
+  // The bloom lays the frame and its glow back into the window; tests leave that pass out to see the
+  // frame without glow (drawn into the window: from the targets nothing would reach it).
+  bool bloomFinalPass = true;
   WipeMask wipeMask;
   GLint windowSamples = 0;        // read by the render set-up
   SharedCamera camera;

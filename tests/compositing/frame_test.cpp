@@ -80,10 +80,11 @@ TEST_F(Frames, VeilsOpenCloseAndFlash) {
     render(c.t);
     EXPECT_PIXEL(512, 384, c.r, c.g, c.b, c.tolerance) << " at " << c.t;
   }
-  // 0.18 s into the 0.3 s flash out: the white veil is at 0.6 over grey, and
-  // the bloom of so bright a frame pushes it nearer white.
+  // 0.18 s into the 0.3 s flash out: the white veil is at 0.6 over grey, 0.76,
+  // and the bloom of so even a frame adds its full glow, 0.84 (0.76 -
+  // threshold), with the threshold at most 0.52.
   render(77.4f);
-  EXPECT_GE(at(512, 384)[0], 0.76 * 255 - 2);
+  EXPECT_GE(at(512, 384)[0], (0.76 + 0.84 * (0.76 - 0.52)) * 255 - 2);
   for (float t : {244.0f, 245.0f, 245.99f}) {
     render(t);
     for (int y : {96, 384, 671}) {
@@ -142,8 +143,13 @@ TEST_F(Frames, WipeSweepsFromOutgoingToIncoming) {
 
 TEST_F(Frames, CreditsShowTogetherEachWithItsOwnFactor) {
   // The four credit rows sit one above the other; at 49.5 s Tinwe's is half
-  // faded in and the other three are full.
+  // faded in and the other three are full. Without the glow (the bloom's own
+  // test is below) each row's peak is plain arithmetic.
+  demo.drawIntoTargets = false;
+  demo.bloomFinalPass = false;
   render(49.5f);
+  demo.bloomFinalPass = true;
+  demo.drawIntoTargets = true;
   auto rowPeak = [&](int row) {
     int peak = 0;
     // Picture rows (1280 x 720 picture, scaled 0.8, top-down) to window rows (bottom-up).
@@ -155,9 +161,8 @@ TEST_F(Frames, CreditsShowTogetherEachWithItsOwnFactor) {
   int orvinde = rowPeak(0), tinwe = rowPeak(3);
   EXPECT_GE(orvinde, 240);
   for (int row = 1; row < 3; ++row) EXPECT_GE(rowPeak(row), 240) << row;
-  // Half of white over grey 102 is 178; the bloom adds a little.
-  EXPECT_GT(tinwe, 150);
-  EXPECT_LT(tinwe, 215);
+  // Half of white over grey 102.
+  EXPECT_NEAR(tinwe, 178, 3);
 }
 
 TEST_F(Frames, OverlaysWithOtherCodesAndAfterTheLastSceneAreNotDrawn) {
@@ -187,4 +192,53 @@ TEST_F(Frames, OverlaysWithOtherCodesAndAfterTheLastSceneAreNotDrawn) {
   render(65.0f);   // codes 3 and 4: never drawn, the grey intro only
   EXPECT_LE(brightest(), 104);
   demo.overlays.items.resize(demo.overlays.items.size() - 2);
+}
+
+// A white band 128 pixels wide down the middle of a black viewport, in place
+// of the grey intro at 65 s (no veil, no overlay). The bright pass keeps
+// (luminance - threshold) x 1.2 of white, the final pass adds the blurred
+// glow x 0.7, so a bright area wider than the blur glows by 0.84 (1 -
+// threshold); beside the band's edge a little less than half the blur lies
+// on the band (the blur is sampled in steps of four pixels), and past its
+// reach (seven of the bloom's quarter-size pixels, then the final pass's
+// filtering: about 30 window pixels) the black stays black.
+TEST_F(Frames, BloomSpreadsABrightBandIntoTheDarkBesideIt) {
+  struct Band : SolidScene {
+    Band() : SolidScene(0.0f, 0.0f, 0.0f) {}
+    void render(float t) override {
+      SolidScene::render(t);
+      fill(1.0f, 1.0f, 1.0f, -0.125f, -1.0f, 0.125f, 1.0f);  // x 448 to 575
+    }
+  } band;
+  Effect* intro = demo.entries[0].scene;
+  demo.entries[0].scene = &band;
+  // The threshold wobbles between 0.48 and 0.52.
+  const double fullGlowLow = 255 * 0.84 * (1 - 0.52), fullGlowHigh = 255 * 0.84 * (1 - 0.48);
+  const int y = 384;
+  auto expectGlow = [&](const char* path) {
+    for (int x : {576, 577, 578, 579}) {  // the four dark pixels nearest the right edge
+      const unsigned char* p = at(x, y);
+      EXPECT_GE(p[0], 0.3 * fullGlowLow) << path << " x " << x;
+      EXPECT_LE(p[0], 0.5 * fullGlowHigh) << path << " x " << x;
+      // The glow leans towards warm white: green 0.96 and blue 0.88 of red.
+      EXPECT_NEAR(p[1], 0.96 * p[0], 2) << path << " x " << x;
+      EXPECT_NEAR(p[2], 0.88 * p[0], 2) << path << " x " << x;
+    }
+    EXPECT_PIXEL(447, y, at(576, y)[0], at(576, y)[1], at(576, y)[2], 1) << path << " left as right";
+    EXPECT_LT(at(592, y)[0], at(576, y)[0] / 2) << path << " fading 16 pixels out";
+    for (int x = 616; x < 1024; ++x) EXPECT_PIXEL(x, y, 0, 0, 0, 0) << path;
+    EXPECT_PIXEL(512, y, 255, 255, 255, 0) << path;
+  };
+  render(65.0f);
+  expectGlow("into the targets");
+  demo.drawIntoTargets = false;
+  render(65.0f);
+  expectGlow("through the window");
+  demo.bloomFinalPass = false;  // the frame the bloom started from
+  render(65.0f);
+  for (int x : {447, 576, 580, 592}) EXPECT_PIXEL(x, y, 0, 0, 0, 0) << "without the final pass";
+  EXPECT_PIXEL(512, y, 255, 255, 255, 0) << "without the final pass";
+  demo.bloomFinalPass = true;
+  demo.drawIntoTargets = true;
+  demo.entries[0].scene = intro;
 }

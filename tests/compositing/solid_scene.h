@@ -15,7 +15,10 @@ struct SolidScene : Effect {
     if (initCount) ++*initCount;
     return initResult;
   }
-  void render(float) override {
+  void render(float) override { fill(r, g, b, -1.0f, -1.0f, 1.0f, 1.0f); }
+
+  // A rectangle in clip coordinates, drawn without any program, blending or depth.
+  static void fill(float red, float green, float blue, float x0, float y0, float x1, float y1) {
     glUseProgram(0);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
@@ -25,8 +28,8 @@ struct SolidScene : Effect {
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glColor4f(r, g, b, 1.0f);
-    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+    glColor4f(red, green, blue, 1.0f);
+    glRectf(x0, y0, x1, y1);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glEnable(GL_DEPTH_TEST);
