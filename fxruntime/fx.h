@@ -98,3 +98,10 @@ FxPass* fxGetFirstPass(FxTechnique* technique);
 FxPass* fxGetNextPass(FxPass* pass);
 void fxSetPassState(FxPass* pass);
 void fxResetPassState(FxPass* pass);
+// The GLSL text that validation hands the driver for the pass's program of
+// `stage` (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER), byte for byte, and that
+// program's name in the effect file; null when the pass has none. Needs no
+// GL, so another compiler can check what every driver will be given. Both
+// live as long as the effect.
+const char* fxGetPassProgramText(FxPass* pass, GLenum stage);
+const char* fxGetPassProgramName(FxPass* pass, GLenum stage);

@@ -47,6 +47,7 @@ struct FxProgramSource {
   GLenum stage = 0;  // GL_VERTEX_SHADER or GL_FRAGMENT_SHADER
   int line = 0;      // the effect-file line of the body's first line
   std::string body;
+  std::string source;  // what the driver is handed (fxProgramText), built once
   GLuint shader = 0;
   int compiled = -1;  // -1 not tried, 0 failed, 1 compiled
 };
@@ -122,6 +123,11 @@ void fxClearError();
 
 // Parses source into effect; false with the listing text in *listing.
 bool fxParseEffect(const char* source, size_t length, FxEffect* effect, std::string* listing);
+
+// The whole GLSL text of a program as glShaderSource receives it: its #version
+// and #extension lines, the effect's parameters as uniforms, then the body
+// under a #line. Built on first use and kept with the program.
+const std::string& fxProgramText(FxEffect* effect, FxProgramSource* program);
 
 // Compiles and links every pass; false with the reason in *listing.
 bool fxBuildTechnique(FxTechnique* technique, std::string* listing);

@@ -72,6 +72,24 @@ FxPass* fxGetNextPass(FxPass* pass) {
   return pass->next;
 }
 
+static FxProgramSource* passProgram(FxPass* pass, GLenum stage) {
+  if (!pass) {
+    fxRaise(nullptr, FX_INVALID_PASS_HANDLE_ERROR);
+    return nullptr;
+  }
+  return stage == GL_VERTEX_SHADER ? pass->vertex : stage == GL_FRAGMENT_SHADER ? pass->fragment : nullptr;
+}
+
+const char* fxGetPassProgramText(FxPass* pass, GLenum stage) {
+  FxProgramSource* program = passProgram(pass, stage);
+  return program ? fxProgramText(pass->technique->effect, program).c_str() : nullptr;
+}
+
+const char* fxGetPassProgramName(FxPass* pass, GLenum stage) {
+  FxProgramSource* program = passProgram(pass, stage);
+  return program ? program->name.c_str() : nullptr;
+}
+
 // A pass of a technique nobody validated is validated on first use; one that
 // failed is refused, so no half-built program is ever bound.
 static bool usable(FxPass* pass) {

@@ -92,12 +92,8 @@ static std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getLength, PFNGLG
 
 static const char* stageName(GLenum stage) { return stage == GL_VERTEX_SHADER ? "vertex_program" : "fragment_program"; }
 
-static bool compileProgram(FxEffect* effect, FxProgramSource* program, std::string* listing) {
-  if (program->compiled >= 0) {
-    if (!program->compiled)
-      *listing += std::string(stageName(program->stage)) + " '" + program->name + "' did not compile (see above)\n";
-    return program->compiled == 1;
-  }
+const std::string& fxProgramText(FxEffect* effect, FxProgramSource* program) {
+  if (!program->source.empty()) return program->source;
   std::string body = program->body;
   std::string version = "#version 120\n";
   std::string directives = takeDirectives(&body, program->line, &version);
@@ -106,9 +102,18 @@ static bool compileProgram(FxEffect* effect, FxProgramSource* program, std::stri
     source += std::string("uniform ") + glslType(parameter->type) + " " + parameter->name + ";\n";
   int line = lineNamesNextLine(version) ? program->line : program->line - 1;
   source += "#line " + std::to_string(line) + "\n" + body + "\n";
+  program->source = std::move(source);
+  return program->source;
+}
 
+static bool compileProgram(FxEffect* effect, FxProgramSource* program, std::string* listing) {
+  if (program->compiled >= 0) {
+    if (!program->compiled)
+      *listing += std::string(stageName(program->stage)) + " '" + program->name + "' did not compile (see above)\n";
+    return program->compiled == 1;
+  }
   program->shader = glCreateShader(program->stage);
-  const GLchar* text = source.c_str();
+  const GLchar* text = fxProgramText(effect, program).c_str();
   glShaderSource(program->shader, 1, &text, nullptr);
   glCompileShader(program->shader);
   GLint status = 0;

@@ -16,7 +16,7 @@ packages=(
   libcairo2-dev libpango1.0-dev
   libboost-serialization-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick
   valgrind
   # Clang and its sanitizer run-times (the sanitizer build, the fuzz targets);

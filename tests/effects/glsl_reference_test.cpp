@@ -1,0 +1,106 @@
+// Every GLSL program of the show's effects, against the Khronos reference
+// compiler. Mesa's compiler lets through what stricter vendor drivers refuse
+// (implicit int-to-float conversions, extensions used without #extension), so
+// a program that llvmpipe draws proves little. Each pass of every technique,
+// fallbacks included, is handed to glslangValidator exactly as the runtime
+// hands it to the driver (fxGetPassProgramText: the same #version line, the
+// same uniforms in front, the same #line), its stages linked together.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/effects/fx_test_util.h"
+
+namespace {
+
+const std::string dataZip = std::string(VV_BIN_DIR) + "/data.zip";
+
+struct EffectFile {
+  std::string name;
+  std::string text;
+};
+
+std::vector<EffectFile> effectFilesOfTheShow() {
+  std::vector<EffectFile> files;
+  int error = 0;
+  zip_t* archive = zip_open(dataZip.c_str(), ZIP_RDONLY, &error);
+  if (!archive) return files;
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive, (zip_uint64_t)i, 0, &stat) != 0) continue;
+    std::string name = stat.name;
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, ".cgfx") != 0) continue;
+    std::string text(stat.size, '\0');
+    zip_file_t* file = zip_fopen_index(archive, (zip_uint64_t)i, 0);
+    if (!file) continue;
+    zip_int64_t read = zip_fread(file, &text[0], stat.size);
+    zip_fclose(file);
+    if (read == (zip_int64_t)stat.size) files.push_back({name, text});
+  }
+  zip_close(archive);
+  return files;
+}
+
+// glslangValidator's exit code and everything it printed.
+int runValidator(const std::vector<std::string>& files, std::string* output) {
+  std::string command = "glslangValidator -l";
+  for (const std::string& file : files) command += " '" + file + "'";
+  command += " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char chunk[4096];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) output->append(chunk, got);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GlslReference, EveryProgramOfEveryTechniquePassesTheReferenceCompiler) {
+  ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
+      << "glslangValidator (Debian package glslang-tools) is not installed";
+  std::vector<EffectFile> files = effectFilesOfTheShow();
+  ASSERT_FALSE(files.empty()) << "no effect files in " << dataZip;
+
+  TempDir dir;
+  int checkedPasses = 0;
+  for (const EffectFile& file : files) {
+    FxContext* context = fxCreateContext();
+    ASSERT_NE(context, nullptr);
+    FxEffect* effect = fxCreateEffect(context, file.text.c_str(), nullptr);
+    ASSERT_NE(effect, nullptr) << file.name << ": " << fxGetLastListing(context);
+    int technique = 0;
+    for (FxTechnique* t = fxGetFirstTechnique(effect); t; t = fxGetNextTechnique(t), ++technique) {
+      int pass = 0;
+      for (FxPass* p = fxGetFirstPass(t); p; p = fxGetNextPass(p), ++pass) {
+        // glslangValidator tells the stage by the file's extension.
+        std::vector<std::string> stages;
+        for (GLenum stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
+          const char* text = fxGetPassProgramText(p, stage);
+          if (!text) continue;
+          std::string path = dir.file(std::to_string(checkedPasses) + "-" + fxGetPassProgramName(p, stage) +
+                                      (stage == GL_VERTEX_SHADER ? ".vert" : ".frag"));
+          std::ofstream(path, std::ios::binary) << text;
+          stages.push_back(path);
+        }
+        if (stages.empty()) continue;  // fixed-function pass
+        std::string output;
+        int status = runValidator(stages, &output);
+        EXPECT_EQ(status, 0) << file.name << ", technique '" << fxGetTechniqueName(t) << "', pass " << pass + 1
+                             << ":\n"
+                             << output;
+        checkedPasses++;
+      }
+    }
+    fxDestroyContext(context);
+  }
+  EXPECT_GT(checkedPasses, 0);
+}
+
+}  // namespace
