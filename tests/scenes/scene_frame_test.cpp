@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "effects/camera_math.h"
+#include "effects/intro_spirals.h"
 #include "effects/quib35.h"
 #include "effects/tunnel.h"
 #include "tests/support/show_frames.h"
@@ -27,6 +28,18 @@ struct SceneFrames : ShowFrames {
 // Where the centre of glyph g shows at local time t with the eye at `eye`,
 // computed on the GL matrix stack as the scene's drawing computes it; false
 // when it lies behind the eye or outside the window.
+const float cotangent = 1.0f / std::tan(70.0f * 0.5f * 3.14159265f / 180.0f);  // the scenes' 70 degree view
+
+// Window position of a point in eye space; false when it lies behind the eye
+// or outside the window.
+bool eyeToWindow(const float* p, float* sx, float* sy) {
+  float aspect = (float)ShowFrames::width / ShowFrames::height;
+  float ndcX = cotangent / aspect * p[0] / -p[2], ndcY = cotangent * p[1] / -p[2];
+  *sx = (ndcX + 1.0f) * 0.5f * ShowFrames::width;
+  *sy = (ndcY + 1.0f) * 0.5f * ShowFrames::height;
+  return p[2] <= -1.0f && *sx > 10 && *sx < ShowFrames::width - 10 && *sy > 10 && *sy < ShowFrames::height - 10;
+}
+
 bool glyphOnScreen(const GlyphParticle& g, const float* eye, float t, float* sx, float* sy, float* pixels) {
   float a = t * 0.6f;
   float turn = g.spin * t;
@@ -43,14 +56,63 @@ bool glyphOnScreen(const GlyphParticle& g, const float* eye, float t, float* sx,
   glPopMatrix();
   float p[3];
   for (int r = 0; r < 3; ++r) p[r] = m[r] * g.x + m[4 + r] * g.y + m[8 + r] * g.z + m[12 + r];
-  if (p[2] > -1.0f) return false;
-  float cotangent = 1.0f / std::tan(70.0f * 0.5f * 3.14159265f / 180.0f);
-  float aspect = (float)ShowFrames::width / ShowFrames::height;
-  float ndcX = cotangent / aspect * p[0] / -p[2], ndcY = cotangent * p[1] / -p[2];
-  *sx = (ndcX + 1.0f) * 0.5f * ShowFrames::width;
-  *sy = (ndcY + 1.0f) * 0.5f * ShowFrames::height;
+  if (!eyeToWindow(p, sx, sy)) return false;
   *pixels = 0.2f * cotangent / -p[2] * 0.5f * ShowFrames::height;  // half the glyph's edge on screen
-  return *sx > 10 && *sx < ShowFrames::width - 10 && *sy > 10 && *sy < ShowFrames::height - 10;
+  return true;
+}
+
+// A window rectangle, inclusive.
+struct Box {
+  float x0, y0, x1, y1;
+  bool holds(float x, float y, float margin) const {
+    return x >= x0 - margin && x <= x1 + margin && y >= y0 - margin && y <= y1 + margin;
+  }
+};
+
+// Where each ribbon segment shows at local time t with the eye at `eye`: the
+// ribbon mesh carried by the spiral schedule's segment frames
+// (effects/intro_spirals.h) on the GL matrix stack, each spiral turned from
+// the last as the scene turns them, as the window rectangles around the
+// segments that lie wholly in front of the eye and inside the window.
+std::vector<Box> spiralSegmentsOnScreen(const Quib35& scene, const float* eye, float t) {
+  std::vector<Box> boxes;
+  float a = t * 0.6f;
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
+  const float step = 15.707964f / (float)scene.maxSegments;
+  const std::vector<float>& mesh = scene.ribbonMesh.points;
+  for (int i = 0; i < introSpiralCount(t); ++i) {
+    SpiralShape shape = introSpiralShape(t, i, scene.maxSegments);
+    for (int s = 0; s < shape.segments; ++s) {
+      float frame[16], m[16];
+      spiralSegmentFrame((float)(i + 2) * shape.growth + (float)s * step, step, t, frame);
+      glPushMatrix();
+      glMultMatrixf(frame);
+      glGetFloatv(GL_MODELVIEW_MATRIX, m);
+      glPopMatrix();
+      Box box{1e9f, 1e9f, -1e9f, -1e9f};
+      bool inFront = true;
+      for (size_t v = 0; v + 2 < mesh.size() && inFront; v += 3) {
+        float p[3], sx, sy;
+        for (int r = 0; r < 3; ++r) p[r] = m[r] * mesh[v] + m[4 + r] * mesh[v + 1] + m[8 + r] * mesh[v + 2] + m[12 + r];
+        inFront = p[2] < -0.01f;
+        eyeToWindow(p, &sx, &sy);
+        box = {std::min(box.x0, sx), std::min(box.y0, sy), std::max(box.x1, sx), std::max(box.y1, sy)};
+      }
+      if (inFront) boxes.push_back(box);
+    }
+    if (i < 2) {
+      glRotatef(120.0f, 1.0f, 1.0f, 0.0f);
+    } else {
+      glRotatef(scene.spiralTurn[0], 1.0f, 0.0f, 0.0f);
+      glRotatef(scene.spiralTurn[1], 0.0f, 1.0f, 0.0f);
+      glRotatef(scene.spiralTurn[2], 0.0f, 0.0f, 1.0f);
+    }
+  }
+  glPopMatrix();
+  return boxes;
 }
 }  // namespace
 
@@ -152,4 +214,62 @@ TEST_F(SceneFrames, SpiralsKeepingTheirPassAppliedDrawTheSamePixelsAsTheLiteralS
     EXPECT_EQ(differing, 0u) << "at " << t << " s";
   }
   intro()->resetEverySegment = false;
+}
+
+
+// The ribbons against the spiral schedule: a frame with the spirals against
+// the same frame with no segments (maxSegments 0) shows the ribbon pixels.
+// Each lies on a segment the schedule places, most segments in the window
+// show some, and before 31 s there are none.
+TEST_F(SceneFrames, SpiralRibbonsShowWhereTheScheduleLaysTheirSegments) {
+  struct Case {
+    float t;
+    int spirals;
+  } cases[] = {{30.9f, 0}, {31.5f, 2}, {61.7f, 2}, {70.0f, 5}};
+  const int32_t maxSegments = intro()->maxSegments;
+  for (const Case& c : cases) {
+    ASSERT_EQ(introSpiralCount(c.t), c.spirals);
+    std::vector<unsigned char> without;
+    intro()->maxSegments = 0;
+    intro()->lastCutTime = c.t;
+    renderFromFixedEye(c.t, &without);
+    intro()->maxSegments = maxSegments;
+    intro()->lastCutTime = c.t;
+    renderFromFixedEye(c.t, &rgba);
+    auto ribbonAt = [&](int x, int y) {
+      size_t i = ((size_t)y * width + x) * 4;
+      return std::abs(rgba[i] - without[i]) + std::abs(rgba[i + 1] - without[i + 1]) +
+                 std::abs(rgba[i + 2] - without[i + 2]) > 24;
+    };
+    std::vector<Box> segments = spiralSegmentsOnScreen(*intro(), demo.camera.eyePosition, c.t);
+    size_t ribbon = 0, placed = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (!ribbonAt(x, y)) continue;
+        ++ribbon;
+        // Two pixels for the rasteriser's rounding and the glow of the bloom.
+        for (const Box& b : segments)
+          if (b.holds((float)x, (float)y, 2.0f)) {
+            ++placed;
+            break;
+          }
+      }
+    EXPECT_EQ(placed, ribbon) << "ribbon pixels off the schedule's segments at " << c.t;
+    int inWindow = 0, showing = 0;
+    for (const Box& b : segments) {
+      if (!(b.x0 > 0 && b.x1 < width - 1 && b.y0 > 0 && b.y1 < height - 1)) continue;
+      ++inWindow;
+      bool shows = false;
+      for (int y = (int)b.y0; y <= (int)b.y1 + 1 && !shows; ++y)
+        for (int x = (int)b.x0; x <= (int)b.x1 + 1 && !shows; ++x) shows = ribbonAt(x, y);
+      showing += shows;
+    }
+    if (c.spirals == 0) {
+      EXPECT_EQ(ribbon, 0u) << "ribbon pixels before the first segment";
+    } else {
+      // Some lie behind glyphs or nearer segments, or face the eye edge on.
+      EXPECT_GE(inWindow, 20) << c.t;
+      EXPECT_GE(showing, inWindow * 6 / 10) << showing << " of " << inWindow << " segments show at " << c.t;
+    }
+  }
 }
