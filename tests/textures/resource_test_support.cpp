@@ -80,6 +80,6 @@ void GlResourceTest::TearDownTestSuite() {
   context = nullptr;
 }
 
-void GlResourceTest::SetUp() {
-  if (!context) GTEST_SKIP() << "no GL context (run under Xvfb)";
-}
+// Every run has a display (the suite runs under Xvfb), so a context that
+// cannot be made is a fault to report, not a reason to skip.
+void GlResourceTest::SetUp() { ASSERT_TRUE(context) << "no GL context (run under Xvfb)"; }

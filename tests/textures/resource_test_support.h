@@ -45,7 +45,7 @@ struct OffscreenTarget {
 
 // A suite whose tests share one GL context (made once, kSuiteSize square) and
 // DevIL, initialised as the show does at start-up. Without a display every
-// test is skipped.
+// test fails.
 class GlResourceTest : public ::testing::Test {
  protected:
   static const int kSuiteSize = 32;
