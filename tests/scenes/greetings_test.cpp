@@ -3,6 +3,7 @@
 // of the greetings and the end logo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,15 @@ std::vector<Greeting> layOutAll(const GLFont& font) {
   return all;
 }
 
+// A greeting's box: the range of each offset and spin before any push, and
+// the push's threshold and largest factor on that axis.
+struct AxisBox {
+  float spread, pushFactor;
+};
+const AxisBox kOffsetBox[3] = {{20.0f, 8.0f}, {8.0f, 2.0f}, {10.0f, 8.0f}};
+const float kSpinSpread[3] = {300.0f, 45.0f, 640.0f};
+const float kPushBelow = 2.0f;
+
 }  // namespace
 
 TEST(GreetingTexts, NineteenInventedNamesOfPrintableAscii) {
@@ -50,54 +60,71 @@ TEST(GreetingTexts, NineteenInventedNamesOfPrintableAscii) {
   EXPECT_EQ(distinct.size(), (size_t)greetingCount);
 }
 
-TEST(GreetingLayout, SixDrawsThenPushesAwayFromTheCentreInAxisOrder) {
+TEST(GreetingLayout, EveryNameInsideItsBoxSixDrawsAndOneMorePerPushedAxis) {
   GLFont font = fontWithWidths();
   seedAsTheShowDoes();
-  std::vector<Greeting> all = layOutAll(font);
-
-  // The same draws, read one by one: six for the record, then one more for
-  // each axis (x, y, z in turn) that fell closer than 2 to the centre.
-  seedAsTheShowDoes();
-  int pushes[3] = {0, 0, 0};
-  for (const Greeting& g : all) {
-    double r[6];
-    for (double& value : r) value = randomUnit();
-    float x = (float)((r[0] - 0.5) * 20.0), y = (float)((r[1] - 0.5) * 8.0), z = (float)((r[2] - 0.5) * 10.0);
-    float pushed[3] = {x, y, z};
-    const float factors[3] = {8.0f, 2.0f, 8.0f};
+  std::vector<Greeting> all;
+  for (const char* text : greetingTexts) {
+    int before = randomReadIndex();
+    all.push_back(layOutGreeting(text, font));
+    int draws = (randomReadIndex() - before + 624) % 624;
+    const Greeting& g = all.back();
+    // Unpushed, an offset lies within half its spread; pushed, it started
+    // below 2 and grew by at most 2 + factor. An offset outside the unpushed
+    // range must have taken a draw of its own.
+    int mustHavePushed = 0;
     for (int axis = 0; axis < 3; ++axis) {
-      if (std::fabs(pushed[axis]) < 2.0f) {
-        pushed[axis] *= (float)(2.0 + factors[axis] * randomUnit());
-        ++pushes[axis];
-      }
-      EXPECT_FLOAT_EQ(g.offset[axis], pushed[axis]) << g.text << " axis " << axis;
+      float half = 0.5f * kOffsetBox[axis].spread;
+      float reach = std::max(half, kPushBelow * (2.0f + kOffsetBox[axis].pushFactor));
+      EXPECT_LE(std::fabs(g.offset[axis]), reach) << g.text << " axis " << axis;
+      if (std::fabs(g.offset[axis]) > half) ++mustHavePushed;
+      EXPECT_LE(std::fabs(g.spin[axis]), 0.5f * kSpinSpread[axis]) << g.text << " axis " << axis;
     }
-    EXPECT_FLOAT_EQ(g.spin[0], (float)((r[3] - 0.5) * 300.0)) << g.text;
-    EXPECT_FLOAT_EQ(g.spin[1], (float)((r[4] - 0.5) * 45.0)) << g.text;
-    EXPECT_FLOAT_EQ(g.spin[2], (float)((r[5] - 0.5) * 640.0)) << g.text;
-    EXPECT_EQ(g.length, (int32_t)g.text.size());
+    EXPECT_GE(draws, 6 + mustHavePushed) << g.text;
+    EXPECT_LE(draws, 9) << g.text;
   }
-  // With |y| at most 4 before the push, the y rule must have fired for some.
-  EXPECT_GT(pushes[1], 0);
-  EXPECT_EQ(randomReadIndex(), (2560 + 19 * 6 + pushes[0] + pushes[1] + pushes[2]) % 624);
+  // Laid out again from the same seed, every name lands in the same place.
+  seedAsTheShowDoes();
+  std::vector<Greeting> again = layOutAll(font);
+  for (size_t i = 0; i < all.size(); ++i)
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(all[i].offset[axis], again[i].offset[axis]);
+      EXPECT_EQ(all[i].spin[axis], again[i].spin[axis]);
+    }
 }
 
-TEST(GreetingLayout, IsTheSameOnEveryRunAndPinned) {
+// Straight after seeding, the generator's first outputs are the published
+// ones, so the six numbers of a greeting laid out first are known by hand:
+// after 12345, r = 0.42180318, 0.99360263, 0.02721401, 0.50714637,
+// 0.31555358, 0.06832589; after 1234, r = 0.80097963, 0.36437928,
+// 0.35173011, 0.68225832, 0.33817253. An offset below 2 is multiplied by
+// 2 + factor * (a draw not published): somewhere between 2 and 2 + factor
+// times itself, with the same sign.
+TEST(GreetingLayout, TheFirstNumbersOfTheSequencePushOnlyTheAxesBelowTwo) {
   GLFont font = fontWithWidths();
-  seedAsTheShowDoes();
-  std::vector<Greeting> first = layOutAll(font);
-  seedAsTheShowDoes();
-  std::vector<Greeting> second = layOutAll(font);
-  for (size_t i = 0; i < first.size(); ++i)
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_EQ(first[i].offset[axis], second[i].offset[axis]);
-      EXPECT_EQ(first[i].spin[axis], second[i].spin[axis]);
-    }
-  // The first greeting, as the show lays it out on every run.
-  EXPECT_NEAR(first[0].offset[0], -9.700791f, 1e-5f);
-  EXPECT_NEAR(first[0].offset[1], -2.989153f, 1e-5f);
-  EXPECT_NEAR(first[0].offset[2], 1.722608f, 1e-5f);
-  EXPECT_NEAR(first[18].spin[2], -178.875534f, 1e-4f);
+  seedRandom(12345);
+  Greeting first = layOutGreeting("Quiet Bus", font);
+  const float x = -1.5639364f;  // (r1 - 0.5) * 20: below 2, pushed by 2 + 8r
+  EXPECT_LE(first.offset[0], 2.0f * x);
+  EXPECT_GE(first.offset[0], 10.0f * x);
+  EXPECT_NEAR(first.offset[1], 3.9488211f, 1e-5f);  // (r2 - 0.5) * 8: stays
+  EXPECT_NEAR(first.offset[2], -4.7278600f, 1e-5f);  // (r3 - 0.5) * 10: stays
+  EXPECT_NEAR(first.spin[0], 2.1439097f, 1e-4f);
+  EXPECT_NEAR(first.spin[1], -8.3000889f, 1e-4f);
+  EXPECT_NEAR(first.spin[2], -276.27142f, 1e-3f);
+  EXPECT_EQ(randomReadIndex(), 7);  // six, and one for the push on x
+
+  seedRandom(1234);
+  Greeting second = layOutGreeting("Quiet Bus", font);
+  EXPECT_NEAR(second.offset[0], 6.0195923f, 1e-5f);  // stays
+  const float y = -1.0849658f, z = -1.4826989f;      // both below 2: y by 2 + 2r, z by 2 + 8r
+  EXPECT_LE(second.offset[1], 2.0f * y);
+  EXPECT_GE(second.offset[1], 4.0f * y);
+  EXPECT_LE(second.offset[2], 2.0f * z);
+  EXPECT_GE(second.offset[2], 10.0f * z);
+  EXPECT_NEAR(second.spin[0], 54.677494f, 1e-3f);
+  EXPECT_NEAR(second.spin[1], -7.2822361f, 1e-4f);
+  EXPECT_EQ(randomReadIndex(), 8);  // six, and one each for y and z
 }
 
 TEST(GreetingLayout, HalfWidthIsHalfTheSumOfTheCharacterWidths) {

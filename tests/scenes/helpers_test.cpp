@@ -93,21 +93,23 @@ TEST(GlyphLayout, ADrawOfExactlyOneFallsOneRowBelowTheAtlas) {
 }
 
 TEST(Scatter, PushesAnAxisOnlyInsideTheThreshold) {
+  // After seeding with 12345 the first draw is 0.4218031797608834 (the first
+  // published output, 1811630862, scaled), so a pushed value becomes
+  // value * (2 + push * 0.4218031797608834): worked out by hand, not by the
+  // code under test.
   struct Case {
-    float value, threshold, push;
+    float value, threshold, push, expected;
     bool pushed;
   } cases[] = {
-      {1.9f, 4, 9, true},    {-3.99f, 4, 10, true}, {0.0f, 4, 9, true},   {4.0f, 4, 9, false},
-      {-4.0f, 4, 9, false},  {13.9f, 4, 10, false}, {1.99f, 2, 10, true}, {2.0f, 2, 10, false},
+      {1.9f, 4, 9, 11.01283f, true},   {-3.99f, 4, 10, -24.80995f, true}, {0.0f, 4, 9, 0.0f, true},
+      {4.0f, 4, 9, 4.0f, false},       {-4.0f, 4, 9, -4.0f, false},       {13.9f, 4, 10, 13.9f, false},
+      {1.99f, 2, 10, 12.37388f, true}, {2.0f, 2, 10, 2.0f, false},
   };
   for (const Case& c : cases) {
-    seedRandom(7);
-    double r = unitFromWord(randomWord());
-    seedRandom(7);
+    seedRandom(12345);
     float result = pushFromCentre(c.value, c.threshold, c.push);
-    EXPECT_EQ(randomReadIndex() == 1, c.pushed) << c.value;  // one draw only when pushed
-    float expected = c.pushed ? c.value * (float)(2.0 + c.push * r) : c.value;
-    EXPECT_EQ(result, expected) << c.value;
+    EXPECT_EQ(randomReadIndex(), c.pushed ? 1 : 624) << c.value;  // one draw only when pushed
+    EXPECT_NEAR(result, c.expected, 1e-5f * std::fabs(c.expected)) << c.value;
   }
 }
 
