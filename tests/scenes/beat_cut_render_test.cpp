@@ -16,9 +16,9 @@
 #include "resources/loader.h"
 #include "tools/assetgen/music/score.h"
 #include "tools/render/offline_renderer.h"
+#include "tools/track-report/track_analysis.h"
 
 namespace {
-const float greetingsStart = 106.7f, greetingsEnd = 156.0f, logoStart = 154.0f, logoEnd = 232.0f;
 
 OfflineRenderer renderer;
 bool loaded = false;
@@ -27,22 +27,6 @@ std::vector<double> composedHits() {
   std::vector<double> times;
   for (int64_t frame : music::composeSoundtrack().cutHits) times.push_back((double)frame / 44100.0);
   return times;
-}
-
-// The hits a scene cuts on: inside its span, more than `minInterval` after
-// the cut before (the scene's last cut starts at its local 0), and after
-// `cutsUntil` (local) only the first.
-std::vector<double> expectedCuts(const std::vector<double>& hits, double start, double end, double minInterval,
-                                 double cutsUntil) {
-  std::vector<double> cuts;
-  double lastCut = start;
-  for (double hit : hits) {
-    if (hit < start || hit >= end || hit - lastCut <= minInterval) continue;
-    cuts.push_back(hit);
-    if (hit - start > cutsUntil) break;
-    lastCut = hit;
-  }
-  return cuts;
 }
 
 class BeatCutRender : public ::testing::TestWithParam<double> {
@@ -67,6 +51,8 @@ TEST_P(BeatCutRender, CutsFallOnTheComposedHits) {
   logo->lastCutTime = 0;
   demo.camera.eyePosition[0] = 0, demo.camera.eyePosition[1] = 2, demo.camera.eyePosition[2] = 9;
 
+  const CameraRule greetingsRule = greetingsCamera(), logoRule = endLogoCamera();
+  const double greetingsStart = greetingsRule.sceneStart, logoEnd = logoRule.sceneEnd;
   const double fps = GetParam();
   std::vector<double> greetingsCuts, logoCuts;
   double finalEyeAt = -1;
@@ -89,7 +75,7 @@ TEST_P(BeatCutRender, CutsFallOnTheComposedHits) {
 
   const double lag = 0.05 + 2.0 / fps;  // the window's rise plus a frame
   std::vector<double> hits = composedHits();
-  std::vector<double> greetingsHits = expectedCuts(hits, greetingsStart, greetingsEnd, 3.6, 1e9);
+  std::vector<double> greetingsHits = expectedCuts(greetingsRule, hits);
   ASSERT_EQ(greetingsHits.size(), 12u);
   ASSERT_EQ(greetingsCuts.size(), greetingsHits.size()) << fps << " fps";
   for (size_t i = 0; i < greetingsCuts.size(); ++i) {
@@ -97,7 +83,7 @@ TEST_P(BeatCutRender, CutsFallOnTheComposedHits) {
     EXPECT_LE(greetingsCuts[i] - greetingsHits[i], lag) << "greetings cut " << i << " at " << greetingsCuts[i];
   }
 
-  std::vector<double> logoHits = expectedCuts(hits, logoStart, logoEnd, 0.2, logoRandomCutsUntil);
+  std::vector<double> logoHits = expectedCuts(logoRule, hits);
   ASSERT_GE(logoHits.size(), 40u);
   double finalHit = logoHits.back();
   logoHits.pop_back();

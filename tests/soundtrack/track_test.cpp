@@ -54,8 +54,9 @@ TEST(SoundtrackTrack, BeatBandRisesOnlyOnComposedHits) {
   const DecodedTrack& track = decodedTrack();
   ASSERT_EQ(track.result, 0);
   BandTrace trace = traceBands(track.pcm, 44100, 200.0);  // 5 ms resolution
-  const double from = greetingsCamera.sceneStart + greetingsCamera.minInterval;
-  const double to = endLogoCamera.cutsUntil;
+  const CameraRule greetings = greetingsCamera(), endLogo = endLogoCamera();
+  const double from = greetings.sceneStart + greetings.minInterval;
+  const double to = endLogo.cutsUntil;
   std::vector<double> hits;
   for (double hit : composedHitTimes()) {
     if (hit >= from && hit < to) hits.push_back(hit);

@@ -63,8 +63,10 @@ std::string reportText(const TrackFacts& facts, const BandTrace& trace, const st
   out += format("| DC offset | %.6f left, %.6f right |\n", facts.dcLeft, facts.dcRight);
   out += format("| largest sample step | %.3f at %.3f s |\n\n", facts.largestStep, facts.largestStepTime);
 
-  const float thresholds[2] = {0.28f, 0.3f};
-  for (float threshold : thresholds) {
+  // The thresholds of the two scenes that cut on the music.
+  const CameraRule rules[2] = {greetingsCamera(), endLogoCamera()};
+  for (const CameraRule& rule : rules) {
+    const float threshold = rule.threshold;
     std::vector<Crossing> crossings = crossingsAbove(trace, threshold, 0.0, 1e9);
     out += format("## Element 1 above %.2f\n\n%zu rises over the whole track.\n\n", threshold, crossings.size());
     out += "| time (s) | section | above for (s) | peak | nearest composed hit (s) |\n|---|---|---|---|---|\n";
@@ -79,8 +81,7 @@ std::string reportText(const TrackFacts& facts, const BandTrace& trace, const st
     out += "\n";
   }
 
-  const CameraRule* rules[2] = {&greetingsCamera, &endLogoCamera};
-  for (const CameraRule* rule : rules) {
+  for (const CameraRule* rule = rules; rule != rules + 2; ++rule) {
     std::vector<double> cuts = simulateCuts(trace, *rule);
     size_t composed = 0;
     for (double hit : composedHits) {

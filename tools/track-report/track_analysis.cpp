@@ -8,9 +8,26 @@
 #include "tools/track-report/track_analysis.h"
 
 #include "audio/spectrum.h"
+#include "demo/show_schedule.h"
+#include "effects/beat_cuts.h"
+#include "effects/logo.h"
+#include "effects/the_red_thing.h"
 
-const CameraRule greetingsCamera = {"greetings", 106.7, 156.0, 0.28f, 3.6, 1e9};
-const CameraRule endLogoCamera = {"end logo", 154.0, 232.0, 0.3f, 0.2, 154.0 + 72.0};
+// The scenes' constructors load nothing, so their beat settings are read from
+// fresh ones; their spans from the show's schedule (rows 2 and 3).
+CameraRule greetingsCamera() {
+  TheRedThing scene;
+  const ScheduleRow& row = showScenes[2];
+  return CameraRule{"greetings", row.start, row.end, scene.beatBin, scene.beatThreshold, scene.minCutInterval, false,
+                    1e9};
+}
+
+CameraRule endLogoCamera() {
+  Logo scene;
+  const ScheduleRow& row = showScenes[3];
+  return CameraRule{"end logo",          row.start, row.end, scene.beatBin, scene.beatThreshold, scene.minCutInterval,
+                    true, row.start + logoRandomCutsUntil};
+}
 
 BandTrace traceBands(const std::vector<float>& interleavedStereo, int rate, double frameRate) {
   BandTrace trace;
@@ -52,22 +69,48 @@ std::vector<Crossing> crossingsAbove(const BandTrace& trace, float threshold, do
 
 std::vector<double> simulateCuts(const BandTrace& trace, const CameraRule& rule) {
   std::vector<double> cuts;
-  double lastCut = 0.0;  // local time; the scenes start with 0
+  // The trace holds spectrum elements 1 and 2 only.
+  if (rule.beatBin < 1 || rule.beatBin > 2) return cuts;
+  float spectrum[3] = {0.0f, 0.0f, 0.0f};
+  float lastCut = 0.0f;  // local time, as the scene keeps it; the scenes start with 0
   bool finalTaken = false;
-  // The scene reads the spectrum left by the previous frame.
   for (size_t i = 1; i < trace.band1.size(); ++i) {
     double show = trace.timeOf(i);
     if (show < rule.sceneStart || show >= rule.sceneEnd) continue;
-    double local = show - rule.sceneStart;
-    bool beat = trace.band1[i - 1] > rule.threshold;
-    if (!beat || local - lastCut <= rule.minInterval) continue;
-    if (show >= rule.cutsUntil) {
-      if (!finalTaken) cuts.push_back(show);
-      finalTaken = true;
+    const float local = (float)(show - rule.sceneStart);
+    spectrum[1] = trace.band1[i - 1];
+    spectrum[2] = trace.band2[i - 1];
+    if (!rule.endsOnFinalEye) {
+      if (beatCutDue(local, lastCut, rule.minInterval, spectrum, rule.beatBin, rule.threshold)) {
+        lastCut = local;
+        cuts.push_back(show);
+      }
       continue;
     }
-    lastCut = local;
-    cuts.push_back(show);
+    switch (logoCameraMove(local, lastCut, rule.minInterval, spectrum, rule.beatBin, rule.threshold)) {
+      case LogoCameraRandomCut:
+        lastCut = local;
+        cuts.push_back(show);
+        break;
+      case LogoCameraFinalEye:
+        if (!finalTaken) cuts.push_back(show);
+        finalTaken = true;
+        break;
+      case LogoCameraStays:
+        break;
+    }
+  }
+  return cuts;
+}
+
+std::vector<double> expectedCuts(const CameraRule& rule, const std::vector<double>& hits) {
+  std::vector<double> cuts;
+  double lastCut = rule.sceneStart;
+  for (double hit : hits) {
+    if (hit < rule.sceneStart || hit >= rule.sceneEnd || hit - lastCut <= rule.minInterval) continue;
+    cuts.push_back(hit);
+    if (rule.endsOnFinalEye && hit >= rule.cutsUntil) break;
+    lastCut = hit;
   }
   return cuts;
 }

@@ -27,20 +27,31 @@ struct Crossing {
 };
 std::vector<Crossing> crossingsAbove(const BandTrace& trace, float threshold, double from, double to);
 
-// The beat camera of a scene: from `sceneStart` (show time) to `sceneEnd`, a
-// cut when the band reads above `threshold` and more than `minInterval` has
-// passed since the last cut (the first cut counts from the scene's start).
-// `cutsUntil` (show time) ends the random cuts, as the end logo's 72 s does;
-// one more beat after it is still reported as the final camera move.
+// The beat camera of a scene, as the scene itself holds it: its span in the
+// show's schedule (show time), its beat bin, threshold and minimum interval
+// between cuts. The end logo ends its random cuts at `cutsUntil` (show time)
+// and moves to its final eye on the next beat; the greetings never stop.
 struct CameraRule {
   const char* scene;
   double sceneStart, sceneEnd;
+  int beatBin;
   float threshold;
-  double minInterval;
+  float minInterval;
+  bool endsOnFinalEye;
   double cutsUntil;
 };
+CameraRule greetingsCamera();
+CameraRule endLogoCamera();
+
+// The cuts a scene makes on the trace, through the scenes' own cut decisions
+// (effects/beat_cuts.h), each frame reading the spectrum of the frame before;
+// the end logo's final eye is listed once, at the first beat that brings it.
 std::vector<double> simulateCuts(const BandTrace& trace, const CameraRule& rule);
 
-// The two scenes that cut on the music.
-extern const CameraRule greetingsCamera;
-extern const CameraRule endLogoCamera;
+// The cuts the composition asks of a scene: its hits (show time) inside the
+// scene's span that come more than the minimum interval after the cut before
+// (the first counting from the scene's start), and for the end logo, the
+// first hit at or after the end of its random cuts as the last (the scene
+// sees a hit a frame or more late, so one at the very end brings the final
+// eye too).
+std::vector<double> expectedCuts(const CameraRule& rule, const std::vector<double>& hits);
