@@ -81,6 +81,9 @@ repeats=(
   # the beat cuts at 60 frames a second: the 30 case draws the same scenes
   # through the same code
   'BeatCutRender\.CutsFallOnTheComposedHits/60'
+  # FFmpeg's reading of the finished soundtrack: an outside meter, asked once;
+  # our meter runs sanitized in the other loudness tests
+  'Loudness\.AgreesWithFfmpegOnTheSoundtrack'
 )
 skip=$(IFS='|'; echo "^sanitized\.(.*/)?(${repeats[*]})\$")
 
