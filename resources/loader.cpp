@@ -7,6 +7,7 @@
 
 #include "app/log.h"
 #include "platform/message_box.h"
+#include "resources/load_failure.h"
 #include "resources/data_location.h"
 
 Loader::Loader() { open(showArchivePath().c_str()); }
@@ -62,9 +63,13 @@ uint32_t Loader::fileSize(const char* name) {
 
 int Loader::extractFile(const char* name, char** buffer) {
   ArchiveItem item;
-  if (!buffer || lookUp(archive, name, &item) != ArchiveOk) return 1;
+  if (!buffer || lookUp(archive, name, &item) != ArchiveOk) {
+    noteLoadFailure(name, "read");
+    return 1;
+  }
   if (extractItem(archive, *buffer, item.uncompressedSize) != ArchiveOk) {
     showMessageBox(name, "decompressing file error", MessageIconError);
+    noteReportedLoadFailure(name, "decompress");
     return 1;
   }
   return 0;

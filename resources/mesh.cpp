@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/log.h"
+#include "resources/load_failure.h"
 #include "resources/loader.h"
 #include "resources/mesh_file.h"
 
@@ -42,6 +43,7 @@ int readMeshFile(const std::string& path, Loader& loader, std::vector<char>& byt
   uint32_t size = loader.fileSize(path.c_str());
   if (size == 0) {
     if (coreLog.enabled) coreLog.stream << " file error, size 0" << std::endl;
+    noteLoadFailure(path.c_str(), "read");
     return 1;
   }
   bytes.clear();
@@ -50,6 +52,7 @@ int readMeshFile(const std::string& path, Loader& loader, std::vector<char>& byt
   } catch (const std::bad_alloc&) {
     // A damaged directory can claim gigabytes; that must not end the show.
     if (coreLog.enabled) coreLog.stream << " file error, out of memory for " << size << " bytes" << std::endl;
+    noteLoadFailure(path.c_str(), "read");
     return 1;
   }
   char* data = bytes.data();

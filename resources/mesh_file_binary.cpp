@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/log.h"
+#include "resources/load_failure.h"
 #include "resources/loader.h"
 #include "resources/mesh_file.h"
 
@@ -63,7 +64,10 @@ int loadBinMmf(Mesh& mesh, const std::string& path, Loader& loader) {
   std::string why;
   if (parseBinMmf((const unsigned char*)bytes.data(), bytes.size(), parsed, &why) != 0) {
     if (coreLog.enabled) coreLog.stream << " file error, " << why << std::endl;
+    noteLoadFailure(path.c_str(), "parse");
     return 1;
   }
-  return acceptMesh(mesh, parsed);
+  if (acceptMesh(mesh, parsed) == 0) return 0;
+  noteLoadFailure(path.c_str(), "parse");
+  return 1;
 }

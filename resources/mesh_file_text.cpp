@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "app/log.h"
+#include "resources/load_failure.h"
 #include "resources/loader.h"
 #include "resources/mesh_file.h"
 
@@ -116,5 +117,7 @@ int loadMmf(Mesh& mesh, Loader& loader) {
   if (readMeshFile(kQuadPath, loader, bytes) != 0) return 1;
   Mesh parsed;
   parseMmfText(bytes.data(), bytes.size(), loader.lineBuffer, parsed);
-  return acceptMesh(mesh, parsed);
+  if (acceptMesh(mesh, parsed) == 0) return 0;
+  noteLoadFailure(kQuadPath, "parse");
+  return 1;
 }

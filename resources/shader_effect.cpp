@@ -14,6 +14,7 @@
 #include "app/log.h"
 #include "app/screen.h"
 #include "fxruntime/fx.h"
+#include "resources/load_failure.h"
 #include "resources/loader.h"
 
 void reportCgError() {
@@ -41,15 +42,18 @@ int loadShader(Loader& loader, ShaderEffect& shader) {
   uint32_t size = loader.fileSize(shader.path.c_str());
   if (size == 0) {
     if (coreLog.enabled) coreLog.stream << " error, file size 0" << std::endl;
+    noteLoadFailure(shader.path.c_str(), "read");
     return 1;
   }
   if (size > maxEffectFileSize) {
     if (coreLog.enabled) coreLog.stream << " error, file too large" << std::endl;
+    noteLoadFailure(shader.path.c_str(), "read");
     return 1;
   }
   std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
   if (!text) {
     if (coreLog.enabled) coreLog.stream << " error, out of memory" << std::endl;
+    noteLoadFailure(shader.path.c_str(), "read");
     return 1;
   }
   char* buffer = text.get();
@@ -76,5 +80,7 @@ int loadShader(Loader& loader, ShaderEffect& shader) {
     return 0;
   }
   if (coreLog.enabled) coreLog.stream << "no valid technique " << std::endl;
+  // An effect that did not parse has no technique to compile.
+  noteLoadFailure(shader.path.c_str(), shader.effect ? "compile" : "parse");
   return 1;
 }

@@ -25,6 +25,7 @@
 #include "app/log.h"
 #include "app/screen.h"
 #include "resources/image_check.h"
+#include "resources/load_failure.h"
 #include "resources/loader.h"
 
 static ILenum decoderType(ImageType type) {
@@ -109,11 +110,13 @@ int loadTexture(Loader& loader, GLTexture& texture) {
   uint32_t fileSize = loader.fileSize(texture.path.c_str());
   if (fileSize == 0) {
     if (coreLog.enabled) coreLog.stream << " error, file size 0" << std::endl;
+    noteLoadFailure(texture.path.c_str(), "read");
     return 1;
   }
   std::unique_ptr<unsigned char[]> file(new (std::nothrow) unsigned char[fileSize]);
   if (!file) {
     if (coreLog.enabled) coreLog.stream << " error, out of memory for " << fileSize << " bytes" << std::endl;
+    noteLoadFailure(texture.path.c_str(), "read");
     return 1;
   }
   char* fileBytes = (char*)file.get();
@@ -125,6 +128,7 @@ int loadTexture(Loader& loader, GLTexture& texture) {
   if (check != ImageCheckOk) {
     logErrorCode("ilLoadL errorcode: ", refusalCode(check));
     if (coreLog.enabled) coreLog.stream << "\trefused: " << reason << std::endl;
+    noteLoadFailure(texture.path.c_str(), "decode");
     return 1;
   }
 
@@ -135,6 +139,7 @@ int loadTexture(Loader& loader, GLTexture& texture) {
   if (!ilLoadL(decoderType(type), file.get(), (ILuint)fileSize)) {
     logErrorCode("ilLoadL errorcode: ", ilGetError());
     ilDeleteImages(1, &image);
+    noteLoadFailure(texture.path.c_str(), "decode");
     return 1;
   }
   file.reset();
@@ -155,13 +160,17 @@ int loadTexture(Loader& loader, GLTexture& texture) {
   if (!pixels) {
     logErrorCode("ilCopyPixels errorcode: ", IL_OUT_OF_MEMORY);
     ilDeleteImages(1, &image);
+    noteLoadFailure(texture.path.c_str(), "decode");
     return 1;
   }
   ilEnable(IL_ORIGIN_SET);
   int result = following == 5 ? buildCubeMap(texture, image, width, height, picturesAreFaces, pixels.get())
                               : buildTexture2D(texture, image, width, height, pixels.get());
   ilDeleteImages(1, &image);
-  if (result != 0) return 1;
+  if (result != 0) {
+    noteLoadFailure(texture.path.c_str(), "decode");
+    return 1;
+  }
   if (coreLog.enabled) coreLog.stream << "ok" << std::endl;
   return 0;
 }

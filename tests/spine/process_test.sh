@@ -6,7 +6,10 @@
 #  3. with data.zip: the settings dialog (if shown) is accepted with Return, the
 #     show window opens with its caption, Esc ends it with exit 0;
 #  4. with one item of data.zip damaged: its box names the item, OK ends the
-#     program with exit 1.
+#     program with exit 1;
+#  5. with an undamaged data.zip holding an effect that no GLSL compiler
+#     takes: one "Demo::init" box names the file and the step, its one stderr
+#     line says the same, OK ends the program with exit 1.
 # Each case runs under an Xvfb of its own.
 set -u
 bin_dir=$1
@@ -87,6 +90,29 @@ out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$work/box.sh" "$work/broke
 echo "$out" | grep -q 'NO_BOX' && fail "damaged item: no \"decompressing file error\" box"
 echo "$out" | grep -q 'EXIT=1' || { fail "damaged item: expected exit 1, got: $out"; cat "$work/broken/err"; }
 grep -q '^decompressing file error: shaders/bloom-final.cgfx$' "$work/broken/err" || fail "damaged item: message missing on stderr"
+
+# --- 5. an effect the compiler refuses: the box names it, then exit 1 --------
+# Every program of the environment effect gets a type error; the archive is
+# rewritten whole, so it is sound and only the effect's GLSL is wrong.
+mkdir -p "$work/refused"
+python3 - "$bin_dir/data.zip" "$work/refused/data.zip" <<'PY' || fail "could not build the archive with a refused effect"
+import sys, zipfile
+name = 'shaders/cube_env.cgfx'
+with zipfile.ZipFile(sys.argv[1]) as source, zipfile.ZipFile(sys.argv[2], 'w') as target:
+    for info in source.infolist():
+        data = source.read(info)
+        if info.filename == name:
+            text = data.decode()
+            assert text.count('void main() {') >= 2
+            data = text.replace('void main() {', 'void main() { float refused = vec2(1.0);').encode()
+        target.writestr(info, data)
+PY
+out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$work/box.sh" "$work/refused" "$show" "Demo::init")
+echo "$out" | grep -q 'NO_BOX' && fail "refused effect: no \"Demo::init\" box"
+echo "$out" | grep -q 'EXIT=1' || { fail "refused effect: expected exit 1, got: $out"; cat "$work/refused/err"; }
+[ "$(grep -c '^Demo::init: ' "$work/refused/err")" = 1 ] &&
+  grep -qx 'Demo::init: shaders/cube_env.cgfx: compile failed.' "$work/refused/err" ||
+  { fail "refused effect: not one line naming the file and the step on stderr"; cat "$work/refused/err"; }
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"

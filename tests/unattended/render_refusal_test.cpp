@@ -3,6 +3,8 @@
 // without music it cannot decode, but a render of it would record frames the
 // show never shows. Each damaged archive is the built data.zip with one item
 // taken out or replaced; each refusal is exit code 1 and one line on stderr.
+// The show's own refusals (an effect or mesh that does not load) are here too,
+// as the renderer reports them: the line of the show's box.
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -51,6 +53,15 @@ TEST(RenderRefusals, EachDamageEndsTheRenderWithExitOneAndOneLine) {
       {"shaders/headline.cgfx", "", "verivurid-render: the effects of the overlay or headline layer did not load"},
       {"music/kestrum_-_soundtrack.ogg", "OggS, but not a Vorbis stream",
        "verivurid-render: the soundtrack music/kestrum_-_soundtrack.ogg cannot be read or decoded"},
+      // What the show itself gives up on: the line of its "Demo::init" box
+      // names the item and the step.
+      {"shaders/bloom-final.cgfx",
+       "fragment_program f { void main() { float refused = vec2(1.0); } }\n"
+       "technique t { pass { FragmentProgram = f; } }\n",
+       "Demo::init: shaders/bloom-final.cgfx: compile failed."},
+      {"shaders/bloom-final.cgfx", "technique { pass", "Demo::init: shaders/bloom-final.cgfx: parse failed."},
+      {"shaders/bloom-gaussH.cgfx", "", "Demo::init: shaders/bloom-gaussH.cgfx: read failed."},
+      {"objects/cube_env100out.mmf", "not a mesh", "Demo::init: objects/cube_env100out.mmf: parse failed."},
   };
   for (const Case& c : cases) {
     TempDir dir;

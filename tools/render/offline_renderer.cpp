@@ -16,6 +16,7 @@
 #include "audio/vorbis_decode.h"
 #include "demo/show_schedule.h"
 #include "platform/counter.h"
+#include "resources/load_failure.h"
 #include "resources/loader.h"
 
 namespace {
@@ -84,6 +85,7 @@ int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
   int failed = demo.init();
   setCounterSource(nullptr);
   if (failed) {
+    reportLoadFailure("Demo::init");  // unattended: its line, then the end
     std::fprintf(stderr, "verivurid-render: the show did not load (see the messages above)\n");
     return 1;
   }
