@@ -9,6 +9,7 @@
 
 #include "effects/glyph_outline.h"
 #include "platform/message_box.h"
+#include "resources/loader.h"
 
 namespace {
 
@@ -82,15 +83,30 @@ void compileGlyph(GLuint list, const BuiltGlyph& glyph) {
   glEndList();
 }
 
+// Faces drawn to Arial's metrics: the same outlines of the same widths, so the
+// greetings keep their layout with any of them.
+bool isMetricCompatibleWithArial(const std::string& family) {
+  return family == "Liberation Sans" || family == "Arimo" || family == "Arial";
+}
+
+// The system's "Arial" when fontconfig finds a face of Arial's metrics;
+// otherwise (some other sans, or no font at all) the copy of Liberation Sans
+// that travels in the archive, so the letters look the same on every machine.
+int openArialFace(OutlineFont* font, const char** failedCall) {
+  std::string file, family;
+  if (findFontFile("Arial", &file, &family) == 0 && isMetricCompatibleWithArial(family))
+    return font->open(file, failedCall);
+  std::vector<unsigned char> bytes(loader.fileSize(bundledFontPath));
+  char* buffer = (char*)bytes.data();
+  if (!bytes.empty() && loader.extractFile(bundledFontPath, &buffer) != 0) bytes.clear();
+  return font->openMemory(std::move(bytes), failedCall);
+}
+
 // All 95 glyphs, or none: 0, or 1 with the name of the call that failed.
 int buildGlyphs(const std::string& requestedFile, std::vector<BuiltGlyph>* glyphs, const char** failedCall) {
-  std::string file = requestedFile;
-  if (file.empty() && findFontFile("Arial", &file) != 0) {
-    *failedCall = "FcFontMatch";
-    return 1;
-  }
   OutlineFont font;
-  if (font.open(file, failedCall) != 0) return 1;
+  int opened = requestedFile.empty() ? openArialFace(&font, failedCall) : font.open(requestedFile, failedCall);
+  if (opened != 0) return 1;
   glyphs->resize(GLFont::glyphCount);
   for (int i = 0; i < GLFont::glyphCount; ++i) {
     BuiltGlyph& glyph = (*glyphs)[i];

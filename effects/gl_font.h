@@ -4,14 +4,19 @@
 // current position on by the glyph's width, so a string is drawn with
 // glListBase(listBase) and one glCallLists of its bytes.
 //
-// The outlines come from the font that fontconfig matches for "Arial"
-// (Liberation Sans), read with FreeType and filled with the GLU tessellator.
+// The outlines come from the font that fontconfig matches for "Arial" when
+// that is a face of Arial's metrics (Liberation Sans, Arimo or Arial itself),
+// otherwise from the Liberation Sans that the archive carries
+// (bundledFontPath); FreeType reads them and the GLU tessellator fills them.
 // A font that cannot be found or built shows a "GLFont" box naming the step
 // that failed; the lists then draw nothing and every width is 0, and the show
 // goes on without its letters.
 #pragma once
 #include <cstdint>
 #include <string>
+
+// The archive's copy of Liberation Sans Regular, read through the Loader.
+constexpr const char* bundledFontPath = "fonts/liberation_sans-regular.ttf";
 
 struct GlyphMetric {
   float blackBoxX, blackBoxY;  // size of the glyph's box

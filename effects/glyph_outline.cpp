@@ -10,7 +10,7 @@
 #include <cmath>
 #include <deque>
 
-int findFontFile(const char* family, std::string* file) {
+int findFontFile(const char* family, std::string* file, std::string* matchedFamily) {
   if (!FcInit()) return 1;
   FcPattern* pattern = FcNameParse((const FcChar8*)family);
   if (!pattern) return 1;
@@ -23,6 +23,9 @@ int findFontFile(const char* family, std::string* file) {
   FcChar8* path = nullptr;
   int failed = FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch || !path;
   if (!failed) *file = (const char*)path;
+  FcChar8* name = nullptr;
+  if (!failed && matchedFamily)
+    *matchedFamily = FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name ? (const char*)name : "";
   FcPatternDestroy(match);
   return failed;
 }
@@ -32,19 +35,41 @@ OutlineFont::~OutlineFont() {
   if (library) FT_Done_FreeType((FT_Library)library);
 }
 
-int OutlineFont::open(const std::string& file, const char** failedCall) {
+static int initLibrary(void** library, const char** failedCall) {
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib)) {
     *failedCall = "FT_Init_FreeType";
     return 1;
   }
-  library = lib;
+  *library = lib;
+  return 0;
+}
+
+int OutlineFont::open(const std::string& file, const char** failedCall) {
+  if (initLibrary(&library, failedCall) != 0) return 1;
   FT_Face f = nullptr;
-  if (FT_New_Face(lib, file.c_str(), 0, &f)) {
+  if (FT_New_Face((FT_Library)library, file.c_str(), 0, &f)) {
     *failedCall = "FT_New_Face";
     return 1;
   }
   face = f;
+  return openFace(failedCall);
+}
+
+int OutlineFont::openMemory(std::vector<unsigned char> bytes, const char** failedCall) {
+  if (initLibrary(&library, failedCall) != 0) return 1;
+  memory = std::move(bytes);
+  FT_Face f = nullptr;
+  if (FT_New_Memory_Face((FT_Library)library, memory.data(), (FT_Long)memory.size(), 0, &f)) {
+    *failedCall = "FT_New_Memory_Face";
+    return 1;
+  }
+  face = f;
+  return openFace(failedCall);
+}
+
+int OutlineFont::openFace(const char** failedCall) {
+  FT_Face f = (FT_Face)face;
   if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) {
     *failedCall = "FT_IS_SCALABLE";
     return 1;

@@ -22,8 +22,9 @@ struct GlyphOutline {
 };
 
 // Finds the file of a font family through fontconfig ("Arial" matches
-// Liberation Sans here). 0 on success.
-int findFontFile(const char* family, std::string* file);
+// Liberation Sans here), and (when matchedFamily is not null) the family of
+// the face it found, which may be another. 0 on success.
+int findFontFile(const char* family, std::string* file, std::string* matchedFamily = nullptr);
 
 // One outline font file opened with FreeType, in em units, unhinted.
 class OutlineFont {
@@ -31,6 +32,8 @@ class OutlineFont {
   ~OutlineFont();
   // 0 on success; otherwise *failedCall names the FreeType call that failed.
   int open(const std::string& file, const char** failedCall);
+  // The same from a font file's bytes, which the font keeps while it is open.
+  int openMemory(std::vector<unsigned char> bytes, const char** failedCall);
   // Flattens the glyph of a character code. Curves are split until no point
   // of the curve lies further than `tolerance` (em) from its chord. 0 on
   // success; otherwise *failedCall names the call that failed.
@@ -39,6 +42,10 @@ class OutlineFont {
   void* library = nullptr;  // FT_Library
   void* face = nullptr;     // FT_Face
   float unitsPerEm = 0;
+  std::vector<unsigned char> memory;  // openMemory's bytes: FreeType reads them for the face's whole life
+
+ private:
+  int openFace(const char** failedCall);  // after face is set: checks it and reads its em
 };
 
 // Fills the contours (odd winding, so holes stay open whatever the contour

@@ -11,7 +11,7 @@ packages=(
   libgtk-3-dev
   libdevil-dev libjpeg-dev
   libvorbis-dev libkissfft-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation2
+  libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libzip-dev zlib1g-dev
   libcairo2-dev libpango1.0-dev
   libboost-serialization-dev
