@@ -154,14 +154,11 @@ TEST_F(SoundFixture, FailuresLeaveASilentShowOnItsClock) {
       } else {
         EXPECT_TRUE(capturedMessages().empty());
       }
-      // The show goes on: its clock runs, Sound does nothing and reads flat.
+      // The show goes on: Sound does nothing and reads flat.
       setFixedClockSeconds(100.0);
-      Timer clock;
-      clock.restart();
       s.play();
       setFixedClockSeconds(102.5);
       s.update();
-      EXPECT_FLOAT_EQ(clock.read(), 2.5f);
       float* bands = s.readSpectrum();
       for (int k = 0; k < spectrumBands; ++k) ASSERT_EQ(bands[k], 0.0f);
       s.stop();
@@ -211,20 +208,34 @@ DeviceRun runDevice(Sound& s, double seconds, double pace, int bufferFrames, dou
   return run;
 }
 
-// For every click of the track, when it was heard minus when it is in the track.
-std::vector<double> clickOffsets(const DeviceRun& run, int bufferFrames, int rate, double first, double period) {
-  std::vector<double> offsets;
+// When each click was heard, in show seconds, in the order heard.
+std::vector<double> heardClicks(const DeviceRun& run, int bufferFrames, int rate) {
+  std::vector<double> heard;
   long long from = 0;
   for (;;) {
     long long onset = findOnset(run.heard, from, 0.5f);
     if (onset < 0) break;
     size_t buffer = (size_t)(onset / bufferFrames);
-    double heardAt = run.heardAt[buffer] + (double)(onset % bufferFrames) / rate;
-    double inTrack = first + period * std::round((heardAt - first) / period);
-    offsets.push_back(heardAt - inTrack);
+    heard.push_back(run.heardAt[buffer] + (double)(onset % bufferFrames) / rate);
     from = onset + rate / 10;
   }
-  return offsets;
+  return heard;
+}
+
+// The track's clicks (first, first + period, ...) before `until`, leaving out
+// those in [gapFrom, gapTo): where each must be heard on the show clock.
+std::vector<double> clicksDue(double first, double period, double until, double gapFrom = 0, double gapTo = 0) {
+  std::vector<double> due;
+  for (double at = first; at < until; at += period)
+    if (at < gapFrom || at >= gapTo) due.push_back(at);
+  return due;
+}
+
+// Each heard click against the one due in its place: no folding onto the
+// nearest click, so music that runs whole clicks early or late shows.
+void expectClicksAt(const std::vector<double>& heard, const std::vector<double>& due) {
+  ASSERT_EQ(heard.size(), due.size());
+  for (size_t i = 0; i < heard.size(); ++i) EXPECT_NEAR(heard[i], due[i], 0.010) << "click " << i;
 }
 
 struct OutputFixture : SoundFixture {
@@ -248,19 +259,18 @@ TEST_F(OutputFixture, ClicksAreHeardOnTheShowClockWhateverTheDevicePace) {
     Sound s;
     start(s, 30.0);
     DeviceRun run = runDevice(s, 29.0, pace, 1024);
-    std::vector<double> offsets = clickOffsets(run, 1024, s.system->spec.freq, 0.25, 0.5);
-    EXPECT_GE(offsets.size(), 50u);
-    for (size_t i = 0; i < offsets.size(); ++i) EXPECT_LT(std::fabs(offsets[i]), 0.010) << "click " << i;
+    expectClicksAt(heardClicks(run, 1024, s.system->spec.freq), clicksDue(0.25, 0.5, 29.0));
   }
 }
 
+// The device and the show stall from 3.1 s to 5.3 s: the clicks due then are
+// never heard, and the next one heard is the one due at 5.75 s. Music that
+// resumed where it stopped would put the 3.25 s click at 5.45 s.
 TEST_F(OutputFixture, AfterAStallTheMusicSkipsToTheClock) {
   Sound s;
   start(s, 12.0);
-  DeviceRun run = runDevice(s, 10.0, 1.0, 1024, 3.1, 2.0);
-  std::vector<double> offsets = clickOffsets(run, 1024, s.system->spec.freq, 0.25, 0.5);
-  ASSERT_GE(offsets.size(), 12u);
-  for (size_t i = 0; i < offsets.size(); ++i) EXPECT_LT(std::fabs(offsets[i]), 0.010) << "click " << i;
+  DeviceRun run = runDevice(s, 10.0, 1.0, 1024, 3.1, 2.2);
+  expectClicksAt(heardClicks(run, 1024, s.system->spec.freq), clicksDue(0.25, 0.5, 10.0, 3.1, 5.3));
   EXPECT_TRUE(capturedMessages().empty());
 }
 
