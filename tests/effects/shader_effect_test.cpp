@@ -163,7 +163,18 @@ TEST(CgSetup, LogStaysQuietWhenOff) {
   FxContext* context = nullptr;
   ASSERT_EQ(createCgContext(&context), 0);
   ASSERT_NE(context, nullptr);
-  onCgError(context, FX_COMPILER_ERROR, nullptr);  // must not touch the closed stream
+  // The stream open but the log off (as when --log is not given): nothing
+  // reaches the file. Switched on, the same error does.
+  TempDir dir;
+  coreLog.stream.open(dir.file("Core.log"));
+  onCgError(context, FX_COMPILER_ERROR, nullptr);
+  coreLog.stream.flush();
+  EXPECT_EQ(readTextFile(dir.file("Core.log")), "");
+  coreLog.enabled = true;
+  onCgError(context, FX_COMPILER_ERROR, nullptr);
+  coreLog.enabled = false;
+  coreLog.stream.close();
+  EXPECT_TRUE(contains(readTextFile(dir.file("Core.log")), "cg error: ")) << "the file would have shown a record";
   destroyCgContext(&context);
   EXPECT_EQ(context, nullptr);
   destroyCgContext(&context);  // twice is harmless, as shutdown after a partial init needs

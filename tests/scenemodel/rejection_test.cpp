@@ -116,7 +116,11 @@ TEST(SceneRejection, DamagedBinaryArchivesAreRefused) {
          put32(b, at, static_cast<uint32_t>((b.size() - at - 4) / 4 + 1));
        },
        "larger than"},
-      {"object count one too many", [](std::string& b, Marks m) { b[m.at("object.count")] += 1; }, ""},
+      // The reader takes the bytes after the last object for one more and
+      // runs into them: a count or a tracking flag that cannot be, whichever
+      // the layout puts there.
+      {"object count one too many", [](std::string& b, Marks m) { b[m.at("object.count")] += 1; },
+       "input stream error"},
       {"a byte after the scene", [](std::string& b, Marks) { b.push_back('\0'); }, "after the end"},
   };
   for (const LegacyArchive* archive : {&binary4(), &binary4Gcc()}) {

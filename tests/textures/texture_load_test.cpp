@@ -244,10 +244,13 @@ TEST_F(TextureLoad, MissingAndNonImageFilesFailWithTheirLogRecord) {
     GLTexture texture;
     texture.name = 77;
     texture.path = c.path;
+    size_t before = archive.log().size();
     EXPECT_EQ(loadTexture(archive.archiveLoader, texture), 1) << c.name;
     EXPECT_EQ(texture.name, 77u) << c.name << " leaves the name alone";
-    EXPECT_NE(archive.log().find(std::string("load texture: ") + c.path + " .. "), std::string::npos) << c.name;
-    EXPECT_NE(archive.log().find(c.record), std::string::npos) << c.name << ":\n" << archive.log();
+    // Only this load's records: an earlier case's must not stand in for them.
+    std::string records = archive.log().substr(before);
+    EXPECT_EQ(records.find(std::string("load texture: ") + c.path + " .. "), 0u) << c.name << ":\n" << records;
+    EXPECT_NE(records.find(c.record), std::string::npos) << c.name << ":\n" << records;
   }
 }
 
