@@ -4,6 +4,7 @@
 // white flash-out over the whole viewport, so the bars show up against it.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,10 +28,12 @@ struct Picture {
   }
 };
 
+// The tool's exit code, or -1 when it did not exit (a crash, a signal).
 int renderAt(const TempDir& out, const char* size, const char* times) {
   std::string command = std::string("cd '" VV_BIN_DIR "' && ./verivurid-render --size ") + size + " --out '" +
                         out.path + "' " + times + " > /dev/null";
-  return std::system(command.c_str());
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 }  // namespace
 
@@ -43,7 +46,7 @@ TEST(RenderTool, WritesFramesThatSortInTimeOrder) {
     EXPECT_EQ(picture.width(), 320);
     EXPECT_EQ(picture.height(), 180);
   }
-  EXPECT_NE(renderAt(out, "320x180", "--time"), 0) << "a missing value is refused";
+  EXPECT_EQ(renderAt(out, "320x180", "--time"), 2) << "a missing value is refused as wrong usage";
 }
 
 TEST(RenderTool, ViewportIsLetterboxedFilledOrPillarboxed) {

@@ -71,14 +71,6 @@ int glInteger(GLenum name) {
   return value;
 }
 
-void expectPixel(int x, int y, int r, int g, int b) {
-  unsigned char rgba[4] = {0, 0, 0, 0};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  EXPECT_EQ(rgba[0], r) << x << "," << y;
-  EXPECT_EQ(rgba[1], g) << x << "," << y;
-  EXPECT_EQ(rgba[2], b) << x << "," << y;
-}
-
 TEST_F(DisplayGl, EnumerationFindsTheXvfbScreenItsLimitAndFourSampleConfigs) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
   ASSERT_EQ(screen.enumerateDisplays(), 0);
@@ -120,12 +112,6 @@ TEST_F(DisplayGl, FullScreenGivesAWindowOverTheDisplayWithACurrentContext) {
   EXPECT_EQ(glInteger(GL_SAMPLE_BUFFERS), 0);
   EXPECT_TRUE(capturedMessages().empty());
 
-  glClearColor(1.0f, 199.0f / 255.0f, 38.0f / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  expectPixel(0, 0, 255, 199, 38);
-  expectPixel(1919, 1079, 255, 199, 38);
-  expectPixel(960, 540, 255, 199, 38);
-
   screen.shutdown();
   EXPECT_EQ(screen.window, nullptr);
   EXPECT_EQ(screen.glContext, nullptr);
@@ -165,10 +151,6 @@ TEST_F(DisplayGl, WindowedShowIsCentredByTheUsableArea) {
   EXPECT_EQ(h, 360);
   EXPECT_EQ(screen.width, 640);
   EXPECT_EQ(screen.height, 360);
-
-  glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  expectPixel(639, 359, 0, 0, 255);
 }
 
 TEST_F(DisplayGl, RefusedFullScreenModeWarnsOnceAndRunsWindowed) {

@@ -28,14 +28,11 @@ TEST(RepeatableRender, TwoRunsOfARangeWriteTheSameFrames) {
   TempDir first, second;
   ASSERT_EQ(renderRange(first), 0);
   ASSERT_EQ(renderRange(second), 0);
-  int compared = 0;
   for (int ms = 2000; ms <= 9000; ms += 250) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%07d.png", ms);
     std::string a = bytesOf(first.file(name)), b = bytesOf(second.file(name));
     ASSERT_FALSE(a.empty()) << name;
     EXPECT_TRUE(a == b) << name << " differs between runs";
-    ++compared;
   }
-  EXPECT_EQ(compared, 29);
 }
