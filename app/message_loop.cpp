@@ -3,6 +3,16 @@
 #include "app/screen.h"
 #include "demo/demo.h"
 #include "platform/events.h"
+#include "resources/load_failure.h"
+
+int playShow() {
+  if (demo.init() != 0) {
+    // The loaders only log; the user learns here what ended the loading.
+    reportLoadFailure("Demo::init");
+    return 1;
+  }
+  return runMessageLoop();
+}
 
 int runMessageLoop() {
   SDL_Event event;

@@ -3,3 +3,9 @@
 #pragma once
 
 int runMessageLoop();
+
+// Loads the show (Demo::init), then runs the loop. A failed load names what
+// failed in one box ("Demo::init") and ends with 1 at once: a quit the viewer
+// queued while it loaded (Esc, closing the window) would otherwise come out of
+// the queue first and end the run with 0.
+int playShow();

@@ -88,7 +88,7 @@ int Screen::createWindowAndContext() {
     }
   }
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_BORDERLESS;
   for (int attempt = 0; attempt < 2 && !window; ++attempt) {
     if (attempt == 1) {

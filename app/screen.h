@@ -10,8 +10,10 @@
 // Contracts for the rest of the show:
 // - After `init` returned 0 the GL context is current on the calling thread
 //   until `shutdown`; `window` is the one window of the show.
-// - `width` and `height` are the chosen mode's size, which is the window's;
-//   pixel sizes for drawing come from SDL_GL_GetDrawableSize (high DPI).
+// - `width` and `height` are the chosen mode's size, which is the window's,
+//   and every pixel size (viewport, targets, captures, loading bar) comes from
+//   them: the window asks for no high-DPI drawable, so its drawable has the
+//   window's size (as under X11 and XWayland anyway).
 // - `settingsProvider` (app/settings_dialog.h) decides how the Settings are
 //   taken; tests replace the dialog there.
 #pragma once

@@ -1,8 +1,9 @@
 // The spectrum the scenes react to: 512 bands of a 1024-point FFT.
 //
-// Band k covers k x rate / 1024 Hz upwards (at 44.1 kHz band 1 is 43-86 Hz, the
-// beat band; band 2 is 86-129 Hz, the flash band). A full-scale sine in the
-// middle of a band reads 1.0 there.
+// Band k covers k x rate / 1024 Hz upwards: at 44.1 kHz band 1 is 43-86 Hz, the
+// band the camera cuts and the beat flash both read (the flash's `beatBand` of
+// 2 counts from 1, so it reads element 1 too); band 2 is 86-129 Hz. A
+// full-scale sine in the middle of a band reads 1.0 there.
 #pragma once
 #include <cstdint>
 

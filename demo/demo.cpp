@@ -43,6 +43,12 @@ void Demo::releaseGlObjects() {
 
 void Demo::addEffect(Effect* scene, float start, float end, int32_t inKind, float inDuration, int32_t outKind,
                      float outDuration) {
+  // Past the table an entry would overwrite the members after it; the scene
+  // is the Demo's to delete either way.
+  if (entryCount >= maxEntries) {
+    delete scene;
+    return;
+  }
   TimelineEntry& entry = entries[entryCount];
   entry.scene = scene;
   entry.start = start;
@@ -90,11 +96,14 @@ bool Demo::canDrawIntoTargets() const {
 
 // The cross-fade's and the wipe's start, end and factor at `time`, from the
 // active entries in timeline order: an outgoing entry sets its transition's
-// start, an incoming one its end and factor. Both factors are 0 outside a
-// transition; the starts keep their values between frames.
+// start, an incoming one its end and factor, and marks the transition under
+// way. Both factors are 0 outside a transition; the starts keep their values
+// between frames.
 void Demo::updateTransitionFactors() {
   mixFactor = 0.0f;
   wipeFactor = 0.0f;
+  mixing = false;
+  wiping = false;
   for (uint32_t i = 0; i < entryCount; ++i) {
     const TimelineEntry& entry = entries[i];
     if (!entryActive(entry, time)) continue;
@@ -103,11 +112,13 @@ void Demo::updateTransitionFactors() {
     if (entry.inKind == MixIn && incoming) {
       mixEnd = entry.start + entry.inDuration;
       mixFactor = (time - mixStart) / (mixEnd - mixStart);
+      mixing = true;
     }
     if (entry.outKind == WipeOut && outgoing) wipeStart = entry.end - entry.outDuration;
     if (entry.inKind == WipeIn && incoming) {
       wipeEnd = entry.start + entry.inDuration;
       wipeFactor = (time - wipeStart) / (wipeEnd - wipeStart);
+      wiping = true;
     }
   }
 }
@@ -118,9 +129,12 @@ void Demo::composeFrame() {
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   updateTransitionFactors();
-  // The wipe's mask value, when this frame composes a wipe.
-  const bool wiping = (mixFactor != 0.0f || wipeFactor != 0.0f) && !(mixFactor > 0.0f);
-  const bool maskingWipe = wiping && maskWipeScenes && intoTargets && targetsHaveStencil && wipeMask.ready();
+  // A frame inside a transition composes it, from its first frame on: at
+  // the exact start the factor is 0 and the composition shows the outgoing
+  // scene, where the incoming one drawn over it would flash up for a frame.
+  const bool composing = mixing || wiping;
+  const bool composingWipe = wiping && !mixing;
+  const bool maskingWipe = composingWipe && maskWipeScenes && intoTargets && targetsHaveStencil && wipeMask.ready();
   // A masked wipe draws the scene that shows over more of the frame straight
   // into frameCopy and lays the other over it afterwards, only where that one
   // has any weight: the composition then covers at most about half the frame.
@@ -140,7 +154,7 @@ void Demo::composeFrame() {
   // the composition pass, which covers it opaquely, or draws a scene of the
   // pair into it from black below: clearing it here would only cost a pass
   // over memory.
-  if (!(intoTargets && (mixFactor != 0.0f || wipeFactor != 0.0f))) glClear(GL_COLOR_BUFFER_BIT);
+  if (!(intoTargets && composing)) glClear(GL_COLOR_BUFFER_BIT);
 
   for (uint32_t i = 0; i < entryCount; ++i) {
     const TimelineEntry& entry = entries[i];
@@ -180,12 +194,12 @@ void Demo::composeFrame() {
   // The composition pass covers the whole viewport opaquely and tests no
   // depth, so nothing needs clearing under it; the wipe laid over a scene
   // blends over that scene where the other one shows.
-  if (mixFactor != 0.0f || wipeFactor != 0.0f) {
+  if (composing) {
     if (intoTargets) {
       frameCopy.bind();
       drawnImage = &frameCopy;
     }
-    if (mixFactor > 0.0f) {
+    if (mixing) {
       setEffectSampler(mixerEffect, "sampA", outgoingCopy.texture);
       setEffectSampler(mixerEffect, "sampB", incomingCopy.texture);
       setEffectFloat(mixerEffect, "factor", mixerFactor(mixFactor));
@@ -219,6 +233,24 @@ void Demo::composeFrame() {
   }
   glPushAttrib(GL_VIEWPORT_BIT);
   runBloom();  // pops the viewport
+}
+
+void Demo::advanceFrame() {
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    const TimelineEntry& entry = entries[i];
+    if (entryActive(entry, time)) entry.scene->advance(time - entry.start);
+  }
+}
+
+void Demo::keepStartingState() {
+  saveRandomPosition(&randomAtStart);
+  cameraAtStart = camera;
+}
+
+void Demo::rewindScenes() {
+  for (uint32_t i = 0; i < entryCount; ++i) entries[i].scene->rewind();
+  restoreRandomPosition(randomAtStart);
+  camera = cameraAtStart;
 }
 
 void Demo::drawBeatFlash() {

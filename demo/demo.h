@@ -20,6 +20,7 @@
 #include "demo/render_target.h"
 #include "demo/timeline.h"
 #include "demo/wipe_mask.h"
+#include "effects/random.h"
 #include "resources/mesh.h"
 #include "resources/shader_effect.h"
 #include "resources/texture.h"
@@ -42,7 +43,7 @@ typedef Effect* (*SceneMaker)(int row);
 
 class Demo {
  public:
-  static const uint32_t maxEntries = 64;
+  static constexpr uint32_t maxEntries = 64;
   static constexpr float showLength = 246.0f;  // the loop ends once the clock passes this
 
   int32_t beatBand = 2;  // 1-based spectrum band of the beat flash; 0 switches it off
@@ -68,6 +69,10 @@ class Demo {
   float time = 0.0f;  // show time of the current frame
   float mixStart = 0, mixEnd = 0, mixFactor = 0;
   float wipeStart = 0, wipeEnd = 0, wipeFactor = 0;
+  // A cross-fade or wipe is under way: an incoming entry is inside its
+  // in-transition. Its first frame has a factor of 0 and is composed all the
+  // same, showing the outgoing scene alone, as the frames after it continue.
+  bool mixing = false, wiping = false;
   Mesh quadMesh;         // the full-screen quad of every post pass
   Mesh environmentCube;  // drawn around the camera by the scenes
   RenderTarget frameCopy, outgoingCopy, incomingCopy, bloomTargetA, bloomTargetB;
@@ -93,8 +98,13 @@ class Demo {
   SharedCamera camera;
 
   SceneMaker sceneMaker = nullptr;
+  // What the frames move, as loading left it: rewindScenes goes back to it.
+  RandomPosition randomAtStart = {};
+  SharedCamera cameraAtStart;
 
   ~Demo();
+  // Adds an entry at the end of the timeline. Past maxEntries the entry is
+  // refused and its scene deleted.
   void addEffect(Effect* scene, float start, float end, int32_t inKind, float inDuration, int32_t outKind,
                  float outDuration);
   // 0 = everything loaded, clock restarted and music started; 1 = failure.
@@ -109,6 +119,14 @@ class Demo {
   void composeFrame();
   void runBloom();
   void drawBeatFlash();
+
+  // Moves every scene active at `time` as composeFrame would, in timeline
+  // order, drawing nothing; the scenes read `time` and `spectrum`.
+  void advanceFrame();
+  // The scenes, the shared camera and the generator as loading left them:
+  // the state a run from the show's start begins with.
+  void keepStartingState();
+  void rewindScenes();
 
   // A black (kinds 1, 2) or white veil over the viewport.
   void drawFade(int32_t kind, float amount);

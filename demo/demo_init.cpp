@@ -21,17 +21,21 @@ namespace {
 struct PostEffect {
   ShaderEffect Demo::*record;
   const char* path;
+  bool required;
 };
 
+// The wipe laid over its larger scene only speeds the wipe up: without it the
+// frame mixes the two scene images with the wipe effect, as it always could,
+// so its failure does not stop the show.
 const PostEffect postEffects[] = {
-    {&Demo::brightPassEffect, "shaders/bloom-bright_pass.cgfx"},
-    {&Demo::blurHorizontalEffect, "shaders/bloom-gaussH.cgfx"},
-    {&Demo::blurVerticalEffect, "shaders/bloom-gaussV.cgfx"},
-    {&Demo::bloomFinalEffect, "shaders/bloom-final.cgfx"},
-    {&Demo::overlayEffect, "shaders/post-overlay.cgfx"},
-    {&Demo::mixerEffect, "shaders/post-mixer.cgfx"},
-    {&Demo::wipeEffect, "shaders/post-wipe.cgfx"},
-    {&Demo::wipeOverEffect, "shaders/post-wipe-over.cgfx"},
+    {&Demo::brightPassEffect, "shaders/bloom-bright_pass.cgfx", true},
+    {&Demo::blurHorizontalEffect, "shaders/bloom-gaussH.cgfx", true},
+    {&Demo::blurVerticalEffect, "shaders/bloom-gaussV.cgfx", true},
+    {&Demo::bloomFinalEffect, "shaders/bloom-final.cgfx", true},
+    {&Demo::overlayEffect, "shaders/post-overlay.cgfx", true},
+    {&Demo::mixerEffect, "shaders/post-mixer.cgfx", true},
+    {&Demo::wipeEffect, "shaders/post-wipe.cgfx", true},
+    {&Demo::wipeOverEffect, "shaders/post-wipe-over.cgfx", false},
 };
 }  // namespace
 
@@ -53,6 +57,7 @@ int Demo::init() {
   if (initRendering() != 0) return 1;
   if (loadCompositing() != 0) return 1;
   progress.fade(clock, 2, 1.0f);
+  keepStartingState();
   if (quitCode >= 0) postQuitEvent(quitCode);
   clock.restart();
   sound.play();
@@ -83,7 +88,7 @@ int Demo::loadCompositing() {
   for (const PostEffect& post : postEffects) {
     ShaderEffect& record = this->*post.record;
     record.path = post.path;
-    if (loadShader(loader, record) != 0) return 1;
+    if (loadShader(loader, record) != 0 && post.required) return 1;
   }
   overlays.init();
   verivurid.init();

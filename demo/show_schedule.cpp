@@ -5,6 +5,8 @@
 // over the black screen until 244 s.
 #include "demo/show_schedule.h"
 
+#include <algorithm>
+
 #include "demo/timeline.h"
 
 const ScheduleRow showScenes[showSceneCount] = {
@@ -44,3 +46,25 @@ const ScheduleRow showHeadlines[showHeadlineCount] = {
     {"textures/head_text_08.png", 185.9f, 201.0f, 1, 0.8f, 2, 0.8f},
     {"textures/head_text_09.png", 201.0f, 216.8f, 1, 0.8f, 2, 0.8f},
 };
+
+namespace {
+void addRowBoundaries(const ScheduleRow* rows, int count, std::vector<float>* times) {
+  for (int i = 0; i < count; ++i) {
+    const ScheduleRow& r = rows[i];
+    times->push_back(r.start);
+    times->push_back(r.end);
+    if (r.inKind != TransitionNone) times->push_back(r.start + r.inDuration);
+    if (r.outKind != TransitionNone) times->push_back(r.end - r.outDuration);
+  }
+}
+}  // namespace
+
+std::vector<float> showBoundaries() {
+  std::vector<float> times;
+  addRowBoundaries(showScenes, showSceneCount, &times);
+  addRowBoundaries(showOverlays, showOverlayCount, &times);
+  addRowBoundaries(showHeadlines, showHeadlineCount, &times);
+  std::sort(times.begin(), times.end());
+  times.erase(std::unique(times.begin(), times.end()), times.end());
+  return times;
+}

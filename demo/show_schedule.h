@@ -2,6 +2,7 @@
 // the nine headline plates, in the order Demo::init adds them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct ScheduleRow {
   const char* path;  // picture of an overlay or headline row; null for timeline rows
@@ -18,3 +19,9 @@ static const int showHeadlineCount = 9;
 extern const ScheduleRow showScenes[showSceneCount];
 extern const ScheduleRow showOverlays[showOverlayCount];
 extern const ScheduleRow showHeadlines[showHeadlineCount];
+
+// Every show time at which the schedules change what a frame shows: the start
+// and end of each timeline row, overlay and headline plate, and where each
+// one's in- and out-transition (fade, cross-fade, wipe) ends and begins.
+// Sorted, without repeats.
+std::vector<float> showBoundaries();

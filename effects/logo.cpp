@@ -39,14 +39,8 @@ void setMatrix(FxEffect* effect, const char* name, FxMatrixKind kind, FxMatrixTr
 
 }  // namespace
 
-void Logo::render(float t) {
-  setUpProjection(projection);
-  float a = t * 0.5f;
-  float sinA = std::sin(a), cosA = std::cos(a);
+void Logo::moveCamera(float t) {
   float* eye = demo.camera.eyePosition;
-  lookAt(eye[0], eye[1], eye[2], sinA, cosA, 0.0, 0.0, 1.0, 0.0);
-
-  // The view of this frame is set: a new eye shows from the next one.
   switch (logoCameraMove(t, lastCutTime, minCutInterval, demo.spectrum, beatBin, beatThreshold)) {
     case LogoCameraRandomCut: {
       lastCutTime = t;
@@ -63,6 +57,24 @@ void Logo::render(float t) {
     case LogoCameraStays:
       break;
   }
+}
+
+void Logo::advance(float t) {
+  moveCamera(t);
+  demo.camera.fieldOfView = 70.0f;  // as render leaves it for the headline plates
+}
+
+void Logo::rewind() { lastCutTime = 0; }
+
+void Logo::render(float t) {
+  setUpProjection(projection);
+  float a = t * 0.5f;
+  float sinA = std::sin(a), cosA = std::cos(a);
+  float* eye = demo.camera.eyePosition;
+  lookAt(eye[0], eye[1], eye[2], sinA, cosA, 0.0, 0.0, 1.0, 0.0);
+
+  // The view of this frame is set: a new eye shows from the next one.
+  moveCamera(t);
 
   // The sky's pass stays applied: the glyphs' pass replaces its program.
   setEffectSampler(cubeEnvEffect, "samEnv", environmentTexture.name);

@@ -35,6 +35,10 @@ class Logo : public Effect {
 
   int init() override;
   void render(float t) override;
+  void advance(float t) override;  // the camera's cut or final eye
+  void rewind() override;
+
+  void moveCamera(float t);
 };
 
 // Where the headline plates hang at local time t (x of their translation

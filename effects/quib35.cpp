@@ -52,6 +52,10 @@ void Quib35::render(float localTime) {
   drawSpirals(localTime);
 }
 
+void Quib35::advance(float localTime) { cutCamera(localTime); }
+
+void Quib35::rewind() { lastCutTime = 0.0f; }
+
 void Quib35::setView(float localTime) {
   const float* eye = demo.camera.eyePosition;
   float a = localTime * 0.6f;

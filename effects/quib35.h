@@ -39,6 +39,8 @@ class Quib35 : public Effect {
 
   int init() override;
   void render(float localTime) override;
+  void advance(float localTime) override;  // the camera cut
+  void rewind() override;
 
   // The parts of a frame, in order (tests call them one by one).
   void setView(float localTime);

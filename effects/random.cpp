@@ -111,3 +111,17 @@ uint32_t randomWord() {
 double randomUnit() { return unitFromWord(randomWord()); }
 
 int32_t randomReadIndex() { return generator.index; }
+
+static_assert(sizeof(RandomPosition::words) / sizeof(uint32_t) == words, "a position holds the whole state");
+
+void saveRandomPosition(RandomPosition* position) {
+  for (int i = 0; i < words; ++i) position->words[i] = generator.word(i);
+  position->index = generator.index;
+  position->initialised = generator.initialised;
+}
+
+void restoreRandomPosition(const RandomPosition& position) {
+  for (int i = 0; i < words; ++i) generator.word(i) = position.words[i];
+  generator.index = position.index;
+  generator.initialised = position.initialised;
+}

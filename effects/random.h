@@ -21,3 +21,13 @@ double randomUnit();
 inline double unitFromWord(uint32_t word) { return word * (1.0 / 4294967295.0); }
 // Where the next draw reads (0 to 624; 624 means a refill comes next).
 int32_t randomReadIndex();
+
+// The generator's whole state: a point of its sequence to come back to, so a
+// frame rendered alone can replay the draws of the frames before it.
+struct RandomPosition {
+  uint32_t words[624];
+  int32_t index;
+  bool initialised;
+};
+void saveRandomPosition(RandomPosition* position);
+void restoreRandomPosition(const RandomPosition& position);

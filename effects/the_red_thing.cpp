@@ -50,6 +50,27 @@ void drawRing(const PulseRing& ring) {
 
 }  // namespace
 
+void TheRedThing::cutOnBeat(float t) {
+  if (!beatCutDue(t, lastCutTime, minCutInterval, demo.spectrum, beatBin, beatThreshold)) return;
+  lastCutTime = t;
+  ScatterPoint p = randomScatter(20.0f, 8.0f, 20.0f, 2.0f, 10.0f, 2.0f, 10.0f);
+  demo.camera.eyePosition[0] = p.x;
+  demo.camera.eyePosition[1] = p.y;
+  demo.camera.eyePosition[2] = p.z;
+}
+
+// The same moves as render, in the same order: the cut, then the rings.
+void TheRedThing::advance(float t) {
+  cutOnBeat(t);
+  updateRings(rings, lastRingSpawn, t);
+}
+
+void TheRedThing::rewind() {
+  lastCutTime = 0;
+  lastRingSpawn = 0;
+  rings.assign(pulseRingSlots, PulseRing());
+}
+
 void TheRedThing::render(float t) {
   setUpProjection(projection);
   const float* eye = demo.camera.eyePosition;
@@ -61,13 +82,7 @@ void TheRedThing::render(float t) {
   }
 
   // The view of this frame is set: a cut shows from the next one.
-  if (beatCutDue(t, lastCutTime, minCutInterval, demo.spectrum, beatBin, beatThreshold)) {
-    lastCutTime = t;
-    ScatterPoint p = randomScatter(20.0f, 8.0f, 20.0f, 2.0f, 10.0f, 2.0f, 10.0f);
-    demo.camera.eyePosition[0] = p.x;
-    demo.camera.eyePosition[1] = p.y;
-    demo.camera.eyePosition[2] = p.z;
-  }
+  cutOnBeat(t);
 
   setEffectSampler(cubeEnvEffect, "samEnv", environmentTexture.name);
   FxPass* pass = applyFirstPass(cubeEnvEffect);

@@ -36,4 +36,8 @@ class TheRedThing : public Effect {
 
   int init() override;
   void render(float t) override;
+  void advance(float t) override;  // the beat cut and the rings
+  void rewind() override;
+
+  void cutOnBeat(float t);
 };

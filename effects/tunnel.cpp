@@ -51,6 +51,11 @@ void Tunnel::render(float localTime) {
   drawTorus();
 }
 
+// The torus follows the show time, whatever the local time says.
+void Tunnel::advance(float) { arcEnd = tunnelArcEnd(demo.time, arcEnd, fullTurn); }
+
+void Tunnel::rewind() { arcEnd = fullTurn; }
+
 void Tunnel::drawTorus() {
   setEffectSampler(textPlaneEffect, "samColor", ringTexture.name);
   FxPass* pass = applyFirstPass(textPlaneEffect);

@@ -23,6 +23,8 @@ class Tunnel : public Effect {
 
   int init() override;
   void render(float localTime) override;
+  void advance(float localTime) override;  // how much of the torus is left
+  void rewind() override;
 
   void drawTorus();
 };

@@ -5,8 +5,6 @@
 #include "app/screen.h"
 #include "audio/sound.h"
 #include "demo/demo.h"
-#include "platform/events.h"
-#include "resources/load_failure.h"
 #include "resources/loader.h"
 
 int main() {
@@ -15,12 +13,7 @@ int main() {
   if (screen.init() != 0) return 1;
   sound.init();  // a failure only silences the show
   ilInit();
-  // The loaders only log; the user learns here what ended the loading.
-  if (demo.init() != 0) {
-    reportLoadFailure("Demo::init");
-    postQuitEvent(1);
-  }
-  int exitCode = runMessageLoop();
+  int exitCode = playShow();
   if (sound.ready) sound.stop();
   demo.releaseGlObjects();  // the framebuffers go while the GL context still exists
   screen.shutdown();

@@ -113,21 +113,24 @@ TEST_F(Frames, TheBeatFlashFollowsTheSecondBand) {
   }
 }
 
-TEST_F(Frames, CrossfadeIsHalfAndHalfInTheMiddleAndAbsentOnItsFirstFrame) {
+TEST_F(Frames, CrossfadeIsHalfAndHalfInTheMiddleAndAllOutgoingOnItsFirstFrame) {
   render(108.7f);  // factor 0.5 between tunnel red and greetings blue
   EXPECT_PIXEL(512, 384, 51, 0, 51, 2);
   EXPECT_NEAR(demo.mixFactor, 0.5f, 1e-4);
-  render(106.7f);  // time == mixStart: no composition, the greetings drawn over the tunnel
+  render(106.7f);  // time == mixStart: composed at factor 0, the tunnel alone
   EXPECT_EQ(demo.mixFactor, 0.0f);
-  EXPECT_PIXEL(512, 384, 0, 0, 102, 2);
+  EXPECT_TRUE(demo.mixing);
+  EXPECT_PIXEL(512, 384, 102, 0, 0, 2);
   render(106.8f);
   EXPECT_PIXEL(512, 384, 99, 0, 3, 2);
 }
 
 TEST_F(Frames, WipeSweepsFromOutgoingToIncoming) {
-  render(154.0f);  // time == wipeStart: no composition, the end logo drawn over the greetings
+  render(154.0f);  // time == wipeStart: composed at wipe value -0.5, the greetings alone
   EXPECT_EQ(demo.wipeFactor, 0.0f);
-  EXPECT_PIXEL(100, 300, 0, 102, 0, 2);
+  EXPECT_TRUE(demo.wiping);
+  EXPECT_PIXEL(100, 300, 0, 0, 102, 2);
+  EXPECT_PIXEL(1000, 600, 0, 0, 102, 2);
   render(154.02f);  // wipe value -0.48: still all outgoing
   EXPECT_PIXEL(100, 300, 0, 0, 102, 2);
   EXPECT_PIXEL(1000, 600, 0, 0, 102, 2);

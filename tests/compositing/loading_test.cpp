@@ -3,6 +3,7 @@
 // steps 1/60 s per reading, so each fade of the bar ends after 60 drawings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "app/cg_setup.h"
 #include "app/log.h"
+#include "app/message_loop.h"
 #include "app/screen.h"
 #include "demo/demo.h"
 #include "platform/counter.h"
@@ -69,6 +71,35 @@ Effect* failingThird(int row) {
   return new SolidScene(0, 0, 0, row == 2 ? 1 : 0, &initCalls[row]);
 }
 Effect* blackRow(int row) { return new SolidScene(0, 0, 0, 0, &initCalls[row]); }
+
+// The viewer presses Esc while the second scene loads; the third fails.
+struct PressesEscape : SolidScene {
+  PressesEscape() : SolidScene(0, 0, 0) {}
+  int init() override {
+    SDL_Event escape = {};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    return 0;
+  }
+};
+Effect* escapeThenFailure(int row) {
+  if (row == 1) return new PressesEscape;
+  return new SolidScene(0, 0, 0, row == 2 ? 1 : 0);
+}
+
+// A copy of the show's data.zip with one item's text replaced.
+int archiveWithItem(const std::string& copy, const std::string& item, const std::string& text) {
+  std::string command = "python3 -c 'import sys, zipfile\n"
+                        "src = zipfile.ZipFile(sys.argv[1])\n"
+                        "dst = zipfile.ZipFile(sys.argv[2], \"w\")\n"
+                        "for info in src.infolist():\n"
+                        "    data = sys.argv[4].encode() if info.filename == sys.argv[3] else src.read(info)\n"
+                        "    dst.writestr(info.filename, data, zipfile.ZIP_DEFLATED)\n"
+                        "dst.close()' " VV_BIN_DIR "/data.zip '" +
+                        copy + "' '" + item + "' '" + text + "'";
+  return std::system(command.c_str());
+}
 }  // namespace
 
 TEST_F(Loading, BarOutlineAndFillAtTheirPixels) {
@@ -166,4 +197,45 @@ TEST_F(Loading, TheWholeSequenceLoadsEverythingAndKeepsAQuitForLater) {
     ++complete;
   EXPECT_EQ(complete, 5u) << log;
   EXPECT_NE(log.find("fbo "), std::string::npos);
+}
+
+// A failed load ends the run with 1 even when the viewer's Esc, taken from the
+// queue while the scenes loaded, has queued a quit with 0 ahead of it.
+TEST_F(Loading, AFailedLoadEndsWithOneWhateverTheViewerPressed) {
+  demo.sceneMaker = escapeThenFailure;
+  demo.clock = Timer();  // on the stepping counter
+  EXPECT_EQ(playShow(), 1);
+  SDL_Event event;
+  while (pollEvent(&event)) {
+  }
+}
+
+// Of the post effects, only the wipe laid over its larger scene may fail: the
+// frame then mixes the wipe from the two scene images instead.
+TEST_F(Loading, OnlyTheWipeLaidOverItsSceneIsAnOptionalPostEffect) {
+  struct Case {
+    const char* item;
+    int initResult;
+  } cases[] = {
+      {"shaders/post-wipe-over.cgfx", 0},
+      {"shaders/post-wipe.cgfx", 1},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string copy = dir.file("broken.zip");
+    ASSERT_EQ(archiveWithItem(copy, c.item, "technique broken {"), 0) << c.item;
+    ASSERT_EQ(loader.open(copy.c_str()), 0);
+    Demo show;
+    show.sceneMaker = blackRow;
+    EXPECT_EQ(show.init(), c.initResult) << c.item;
+    if (c.initResult == 0) {
+      EXPECT_EQ(show.wipeOverEffect.technique, nullptr);
+      for (ShaderEffect* e : {&show.mixerEffect, &show.wipeEffect}) EXPECT_NE(e->technique, nullptr) << e->path;
+    }
+    show.releaseGlObjects();
+    SDL_Event event;
+    while (pollEvent(&event)) {
+    }
+  }
+  ASSERT_EQ(loader.open(VV_BIN_DIR "/data.zip"), 0);
 }

@@ -111,3 +111,16 @@ TEST_F(FixedClockTest, FramesDrawActiveEntriesInOrderAndEndAfter246Seconds) {
   EXPECT_NEAR(first[1], 108.7f, 1e-3);
   EXPECT_NEAR(second[0], 2.0f, 1e-3);
 }
+
+// The timeline holds 64 entries; one more is refused, and the members after
+// the table keep their values.
+TEST(Timeline, AnEntryPastTheTableIsRefused) {
+  Demo show;
+  std::vector<float> times;
+  for (uint32_t i = 0; i < Demo::maxEntries + 1; ++i)
+    show.addEffect(new RecordingScene(&times), (float)i, (float)i + 1.0f, 0, 0, 0, 0);
+  EXPECT_EQ(show.entryCount, Demo::maxEntries);
+  EXPECT_EQ(show.entries[Demo::maxEntries - 1].start, 63.0f);
+  EXPECT_EQ(show.spectrum, nullptr);
+  EXPECT_EQ(show.verivurid.items.size(), 0u);
+}

@@ -116,6 +116,10 @@ int runCapture(OfflineRenderer& renderer, const CaptureRequest& request) {
   double renderMs = 0, readMs = 0, encodeMs = 0;
   std::vector<unsigned char> pixels;
   int done = 0;
+  // The capture's first frame continues the show as a run from its start on
+  // the capture's own clock would; the frames after it follow on.
+  renderer.fps = (double)video.rateNumerator / video.rateDenominator;
+  renderer.replayTo((float)request.from);
   for (; done < total && !stopRequested; ++done) {
     double t = request.from + (double)done * video.rateDenominator / video.rateNumerator;
     auto started = std::chrono::steady_clock::now();

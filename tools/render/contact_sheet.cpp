@@ -79,6 +79,7 @@ int makeContactSheet(OfflineRenderer& renderer, const ContactSheetRequest& reque
   std::vector<unsigned char> rgba;
   for (int i = 0; i < count; ++i) {
     double t = contactSheetTime(i, count);
+    renderer.replayTo((float)t);
     renderer.render((float)t, &rgba);
     renderer.swap();
     double x = margin + (i % columns) * (thumbWidth + margin);

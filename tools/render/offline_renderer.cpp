@@ -90,6 +90,8 @@ int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
     return 1;
   }
   if (missingLayerParts() != 0) return 1;
+  nextClockFrame = 0;
+  onClock = true;
   if (!withMusic) return 0;
   uint32_t size = loader.fileSize(soundtrackPath);
   soundtrackFile.resize(size);
@@ -140,6 +142,28 @@ void OfflineRenderer::draw(float t) {
   demo.spectrum = const_cast<float*>(spectrumAt(t));
   demo.composeFrame();
   demo.drawBeatFlash();
+  if (onClock && clockFrameTime(nextClockFrame) == t)
+    ++nextClockFrame;
+  else
+    onClock = false;
+}
+
+void OfflineRenderer::replayTo(float t) {
+  // The first frame of the clock at or after t.
+  int64_t target = (int64_t)std::ceil((double)t * fps);
+  if (target < 0) target = 0;
+  while (target > 0 && clockFrameTime(target - 1) >= t) --target;
+  while (clockFrameTime(target) < t) ++target;
+  if (!onClock || nextClockFrame > target) {
+    demo.rewindScenes();
+    nextClockFrame = 0;
+    onClock = true;
+  }
+  for (; nextClockFrame < target; ++nextClockFrame) {
+    demo.time = clockFrameTime(nextClockFrame);
+    demo.spectrum = const_cast<float*>(spectrumAt(demo.time));
+    demo.advanceFrame();
+  }
 }
 
 void OfflineRenderer::render(float t, std::vector<unsigned char>* rgba) {

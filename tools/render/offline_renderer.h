@@ -28,6 +28,10 @@ class OfflineRenderer {
   int musicRate = 0;
   std::vector<float> silence = std::vector<float>(512, 0.0f);
   float spectrum[512] = {};
+  // The fixed clock a replay follows: frame k at show time k / fps.
+  double fps = 60.0;
+  int64_t nextClockFrame = 0;  // the first frame of that clock the scenes have not moved through
+  bool onClock = true;         // every frame drawn since the start was a frame of that clock
 
   ~OfflineRenderer();
   // A hidden window of the size with a GL context, the effect context and
@@ -44,8 +48,18 @@ class OfflineRenderer {
   // The spectrum the frame at show time t reacts to (the soundtrack's, or
   // zeros without one).
   const float* spectrumAt(float t);
-  // Draws the frame at show time t into the back buffer, without swapping.
+  // Draws the frame at show time t into the back buffer, without swapping,
+  // and moves the scenes' state past it, as the running show does.
   void draw(float t);
+  // Brings the scenes' state (camera cuts and their eyes, the greetings'
+  // rings, the torus's arc, the generator) to what a run from the show's
+  // start on the fixed clock has when it reaches show time t: every frame of
+  // the clock before t is moved through, not drawn. A state already past t,
+  // or off the clock, is rewound to the start first. draw(t) then gives the
+  // frame that run draws at t.
+  void replayTo(float t);
+  // Show time of frame k of the fixed clock.
+  float clockFrameTime(int64_t k) const { return (float)((double)k / fps); }
   // draw, then reads the whole window: rows bottom-up, RGBA.
   void render(float t, std::vector<unsigned char>* rgba);
   // Reads the whole back buffer: rows bottom-up, in `format` (GL_RGBA or GL_BGRA).

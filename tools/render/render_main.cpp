@@ -15,11 +15,12 @@
 // (the compositing alone), and a clear-and-swap frame of the same size.
 // --black-scenes loads black stand-ins only.
 //
-// A range (--from, --to, --fps) draws every frame of it in order. The intro's
-// camera cuts draw from the show's generator as frames render, so the camera
-// of a frame depends on the frames drawn before it in the same run: a range
-// gives the same frames on every run, and a --time frame shows the camera the
-// frames before it in the list left (the first from the show's first eye).
+// Scenes carry state from frame to frame (camera cuts drawn from the show's
+// generator on the beat, the greetings' rings, the torus's arc). Every frame
+// written is the frame that a run from the show's start on a fixed clock of
+// --fps frames a second (60 unless given) draws at that time: the frames
+// before it are replayed without drawing. A range (--from, --to, --fps) is
+// replayed up to its first frame and then drawn frame by frame.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <valgrind/callgrind.h>
@@ -47,6 +48,7 @@ struct Options {
   std::string out = ".";
   std::vector<double> times;
   double from = -1, to = -1, fps = 0;
+  bool range = false;  // the times are one range's frames, drawn as one run
   bool bench = false;
   int frames = 40;
   bool blackScenes = false;
@@ -59,7 +61,7 @@ struct Options {
 
 const ProgramDescription renderTool = {
     "verivurid-render",
-    "--size WxH [--out DIR] (--time T ... | --from A --to B --fps N)\n"
+    "--size WxH [--out DIR] (--time T ... [--fps N] | --from A --to B --fps N)\n"
     "--size WxH --bench [--frames N] [--black-scenes]\n"
     "--capture FILE.mp4|FILE.mkv [--size WxH] [--fps N] [--from A] [--to B]\n"
     "--contact-sheet FILE.png [--size WxH] [--frames N]\n",
@@ -73,7 +75,8 @@ const ProgramDescription renderTool = {
     "  --time T               render show time T seconds (may be repeated)\n"
     "  --from A --to B        show times A to B: frames at --fps; for a capture the\n"
     "                         part of the show (default the whole show, 0 to 246)\n"
-    "  --fps N                frames per second (capture default 60)\n"
+    "  --fps N                frames per second (capture default 60); with --time,\n"
+    "                         the clock of the run each frame is taken from (60)\n"
     "  --capture FILE         write a video: H.264 with AAC audio in .mp4, or with\n"
     "                         the Vorbis soundtrack copied as it is in .mkv; Ctrl-C\n"
     "                         stops it and keeps what was done\n"
@@ -155,8 +158,10 @@ int parse(int argc, char** argv, Options* o) {
     }
   }
   if (!o->capture.empty() || !o->contactSheet.empty()) return checkVideoOptions(o);
-  if (o->fps > 0 || o->from >= 0 || o->to >= 0) {
-    if (!(o->fps > 0 && o->fps <= 1000 && o->from >= 0 && o->to >= o->from)) return usage();
+  if (o->fps > 1000) return usage();
+  if (o->from >= 0 || o->to >= 0) {
+    if (!(o->fps > 0 && o->from >= 0 && o->to >= o->from)) return usage();
+    o->range = o->times.empty();
     for (long n = 0;; ++n) {
       double t = o->from + n / o->fps;
       if (t > o->to + 1e-9 || n > 1000000) break;
@@ -200,6 +205,25 @@ double timeFrame(OfflineRenderer& renderer, float t) {
   renderer.swap();
   glFinish();
   return millisecondsSince(start);
+}
+
+// A frame rendered alone near the end of the show: the replay of every frame
+// before it on the 60 fps clock, from the state after loading, then the frame
+// itself, swapped and finished.
+void benchmarkReplay(OfflineRenderer& renderer, const Options& o) {
+  const float t = 243.0f;
+  std::vector<double> replays, frames;
+  renderer.fps = 60;
+  for (int n = 0; n < std::max(3, o.frames / 8); ++n) {
+    renderer.onClock = false;  // forces the rewind
+    auto start = std::chrono::steady_clock::now();
+    renderer.replayTo(t);
+    replays.push_back(millisecondsSince(start));
+    frames.push_back(timeFrame(renderer, t));
+  }
+  std::printf("%-34s %10.2f %10.2f\n", "replay of 0-243 s at 60 fps", percentile(replays, 0.5),
+              percentile(replays, 0.95));
+  std::printf("%-34s %10.2f %10.2f\n", "its frame, 243 s", percentile(frames, 0.5), percentile(frames, 0.95));
 }
 
 // With the show's scenes, every frame is drawn twice, once as it is and once
@@ -246,6 +270,7 @@ int runBenchmark(OfflineRenderer& renderer, const Options& o) {
     times.push_back(millisecondsSince(start));
   }
   std::printf("%-34s %10.2f %10.2f\n", "clear and swap only", percentile(times, 0.5), percentile(times, 0.95));
+  benchmarkReplay(renderer, o);
   return 0;
 }
 
@@ -271,9 +296,14 @@ int runProfile(OfflineRenderer& renderer, const Options& o) {
   return 0;
 }
 
+// Each frame is the one a run from the show's start on the fixed clock draws
+// at its time: the frames before it are replayed first, or, in a range, only
+// before its first frame, the rest following on.
 int renderFrames(OfflineRenderer& renderer, const Options& o) {
   std::vector<unsigned char> rgba;
+  if (o.fps > 0) renderer.fps = o.fps;
   for (double t : o.times) {
+    if (!o.range || t == o.times.front()) renderer.replayTo((float)t);
     renderer.render((float)t, &rgba);
     renderer.swap();
     char name[64];

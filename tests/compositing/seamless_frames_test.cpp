@@ -1,0 +1,190 @@
+// Frames that a viewer of the running show, of a capture or of a frame
+// rendered alone sees alike: the show's real scenes and soundtrack through the
+// offline renderer, at a small size.
+//
+// - A frame rendered alone (the frames before it replayed, not drawn) is the
+//   frame of a run from the show's start on the same fixed clock, byte for
+//   byte, in every section; without the replay the stateful scenes differ.
+// - The first frame of the cross-fade and of the wipe continues the outgoing
+//   scene, at the frame rates whose clocks land on them exactly.
+// - Around every boundary of the schedules, no frame differs strongly from
+//   both its neighbours while they agree with each other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo/show_schedule.h"
+#include "resources/loader.h"
+#include "tools/render/offline_renderer.h"
+
+namespace {
+const int width = 160, height = 90;
+
+OfflineRenderer renderer;
+bool loaded = false;
+
+typedef std::vector<unsigned char> Frame;
+
+// Mean absolute difference of two frames over their colour channels, in
+// 8-bit levels.
+double meanDifference(const Frame& a, const Frame& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) sum += std::abs((int)a[i + c] - (int)b[i + c]);
+  return sum / (a.size() / 4 * 3);
+}
+
+size_t differingPixels(const Frame& a, const Frame& b) {
+  size_t count = 0;
+  for (size_t i = 0; i < a.size(); i += 4)
+    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++count;
+  return count;
+}
+
+// A frame that differs strongly from both neighbours while they agree with
+// each other: a one-frame pop. A cut changes the picture for good, so its
+// frame agrees with the one after it and is not a pop.
+const double strongDifference = 6.0;  // levels of mean difference
+bool popsOut(const Frame& before, const Frame& frame, const Frame& after, std::string* why) {
+  const double toBefore = meanDifference(before, frame);
+  const double toAfter = meanDifference(frame, after);
+  const double across = meanDifference(before, after);
+  std::ostringstream text;
+  text << "differs by " << toBefore << " and " << toAfter << " from its neighbours, which differ by " << across;
+  *why = text.str();
+  return toBefore > strongDifference && toAfter > strongDifference && across < 0.5 * std::min(toBefore, toAfter);
+}
+
+struct SeamlessFrames : ::testing::Test {
+  static void SetUpTestSuite() {
+    loaded = loader.open(VV_BIN_DIR "/data.zip") == 0 && renderer.open(width, height) == 0 &&
+             renderer.load(nullptr, true) == 0;
+  }
+  static void TearDownTestSuite() { renderer.close(); }
+  void SetUp() override { ASSERT_TRUE(loaded) << "the show did not load from " VV_BIN_DIR "/data.zip"; }
+
+  // The frame a run from the start on a clock of `fps` draws at t.
+  static Frame alone(double fps, float t) {
+    renderer.fps = fps;
+    renderer.replayTo(t);
+    Frame rgba;
+    renderer.render(t, &rgba);
+    return rgba;
+  }
+};
+}  // namespace
+
+// Times in every section: the intro (before and after its spirals), the
+// tunnel (closed and opening), the cross-fade, the greetings (before and after
+// their letters), the wipe, the end logo (random cuts, then the final eye)
+// and the closing picture. At 10 frames a second the run from 0 reaches the
+// end in a couple of thousand small frames.
+TEST_F(SeamlessFrames, AFrameRenderedAloneIsTheFrameOfARunFromTheStart) {
+  const double fps = 10;
+  const float times[] = {20.0f, 52.0f, 90.0f, 104.0f, 108.7f, 125.0f, 146.0f, 155.0f, 190.0f, 229.0f, 238.0f};
+  std::map<float, Frame> run;
+  renderer.fps = fps;
+  renderer.replayTo(0.0f);
+  Frame rgba;
+  const float last = times[sizeof times / sizeof times[0] - 1];
+  for (int64_t k = 0; renderer.clockFrameTime(k) <= last; ++k) {
+    const float t = renderer.clockFrameTime(k);
+    renderer.render(t, &rgba);
+    for (float wanted : times)
+      if (wanted == t) run[t] = rgba;
+  }
+  ASSERT_EQ(run.size(), sizeof times / sizeof times[0]) << "every time is a frame of the 10 fps clock";
+  // Out of order, so each one rewinds to the start and replays.
+  for (int i = (int)(sizeof times / sizeof times[0]) - 1; i >= 0; --i) {
+    const float t = times[i];
+    EXPECT_EQ(differingPixels(alone(fps, t), run[t]), 0u) << "at " << t << " s";
+  }
+  // The replay matters where scenes carry state: from their starting state
+  // alone, the greetings and the end logo show another eye and no rings.
+  for (float t : {125.0f, 190.0f}) {
+    demo.rewindScenes();
+    renderer.onClock = false;
+    renderer.render(t, &rgba);
+    EXPECT_GT(differingPixels(rgba, run[t]), (size_t)width * height / 4) << "at " << t << " s";
+  }
+}
+
+// The clocks of 30, 50 and 60 frames a second land exactly on the start of
+// the cross-fade (106.7 s) and of the wipe (154 s). The frame there must
+// continue its neighbours: the outgoing scene, not the incoming one drawn
+// over it.
+TEST_F(SeamlessFrames, TheFirstFrameOfTheCrossFadeAndTheWipeContinuesTheOutgoingScene) {
+  for (double fps : {30.0, 50.0, 60.0}) {
+    for (float start : {showScenes[2].start, showScenes[3].start}) {
+      const int64_t at = std::llround(start * fps);
+      renderer.fps = fps;
+      ASSERT_EQ(renderer.clockFrameTime(at), start) << fps << " fps lands on " << start;
+      Frame before = alone(fps, renderer.clockFrameTime(at - 1));
+      Frame first = alone(fps, start);
+      Frame after = alone(fps, renderer.clockFrameTime(at + 1));
+      const double neighbours = meanDifference(before, after);
+      std::ostringstream where;
+      where << start << " s at " << fps << " fps: neighbours differ by " << neighbours;
+      EXPECT_LT(meanDifference(before, first), 1.0 + neighbours) << where.str();
+      EXPECT_LT(meanDifference(first, after), 1.0 + neighbours) << where.str();
+    }
+  }
+}
+
+// Around every boundary of the show's schedules at 60 frames a second, three
+// frames either side: a frame that differs strongly from both neighbours
+// while they agree is a one-frame pop. A cut on the beat changes the picture
+// for good, so its frames agree with one neighbour and do not count.
+TEST_F(SeamlessFrames, NoFrameAroundAScheduleBoundaryPopsOut) {
+  const double fps = 60;
+  renderer.fps = fps;
+  std::vector<float> boundaries = showBoundaries();
+  ASSERT_GT(boundaries.size(), 60u);
+  // Each frame once, in clock order, so the replay only ever moves forward.
+  std::set<int64_t> wanted;
+  for (float boundary : boundaries)
+    for (int64_t k = std::llround(boundary * fps) - 4; k <= std::llround(boundary * fps) + 4; ++k)
+      if (k >= 0) wanted.insert(k);
+  std::map<int64_t, Frame> frames;
+  for (int64_t k : wanted) frames[k] = alone(fps, renderer.clockFrameTime(k));
+  int checked = 0;
+  std::string why;
+  for (float boundary : boundaries) {
+    const int64_t centre = std::llround(boundary * fps);
+    for (int64_t k = centre - 3; k <= centre + 3; ++k) {
+      if (k < 1) continue;
+      EXPECT_FALSE(popsOut(frames[k - 1], frames[k], frames[k + 1], &why))
+          << "the frame at " << renderer.clockFrameTime(k) << " s, by " << boundary << " s, " << why;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 400);
+}
+
+// The whole show at 60 frames a second, every frame against its neighbours:
+// what a capture of the show holds. Some minutes of drawing, so it runs by
+// hand (--gtest_also_run_disabled_tests).
+TEST_F(SeamlessFrames, DISABLED_NoFrameOfTheWholeShowPopsOut) {
+  const double fps = 60;
+  Frame before = alone(fps, 0.0f), frame, after;
+  renderer.render(renderer.clockFrameTime(1), &frame);
+  std::string why;
+  int pops = 0;
+  for (int64_t k = 2; renderer.clockFrameTime(k) <= Demo::showLength; ++k) {
+    renderer.render(renderer.clockFrameTime(k), &after);
+    if (popsOut(before, frame, after, &why)) {
+      ++pops;
+      ADD_FAILURE() << "the frame at " << renderer.clockFrameTime(k - 1) << " s " << why;
+    }
+    before.swap(frame);
+    frame.swap(after);
+  }
+  EXPECT_EQ(pops, 0);
+}
