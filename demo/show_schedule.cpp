@@ -48,19 +48,19 @@ const ScheduleRow showHeadlines[showHeadlineCount] = {
 };
 
 namespace {
-void addRowBoundaries(const ScheduleRow* rows, int count, std::vector<float>* times) {
+void addRowBoundaries(const ScheduleRow* rows, int count, std::vector<double>* times) {
   for (int i = 0; i < count; ++i) {
     const ScheduleRow& r = rows[i];
     times->push_back(r.start);
     times->push_back(r.end);
-    if (r.inKind != TransitionNone) times->push_back(r.start + r.inDuration);
-    if (r.outKind != TransitionNone) times->push_back(r.end - r.outDuration);
+    if (r.inKind != TransitionNone && r.inDuration > 0) times->push_back(r.start + r.inDuration);
+    if (r.outKind != TransitionNone && r.outDuration > 0) times->push_back(r.end - r.outDuration);
   }
 }
 }  // namespace
 
-std::vector<float> showBoundaries() {
-  std::vector<float> times;
+std::vector<double> showBoundaries() {
+  std::vector<double> times;
   addRowBoundaries(showScenes, showSceneCount, &times);
   addRowBoundaries(showOverlays, showOverlayCount, &times);
   addRowBoundaries(showHeadlines, showHeadlineCount, &times);

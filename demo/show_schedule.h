@@ -23,5 +23,6 @@ extern const ScheduleRow showHeadlines[showHeadlineCount];
 // Every show time at which the schedules change what a frame shows: the start
 // and end of each timeline row, overlay and headline plate, and where each
 // one's in- and out-transition (fade, cross-fade, wipe) ends and begins.
-// Sorted, without repeats.
-std::vector<float> showBoundaries();
+// Sorted, without repeats. The preview's Page Up and Page Down jump between
+// them; the frame tests look for pops around them.
+std::vector<double> showBoundaries();

@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -22,6 +20,7 @@
 
 #include "demo/show_schedule.h"
 #include "resources/loader.h"
+#include "tests/compositing/frame_pops.h"
 #include "tools/render/offline_renderer.h"
 
 namespace {
@@ -29,38 +28,6 @@ const int width = 160, height = 90;
 
 OfflineRenderer renderer;
 bool loaded = false;
-
-typedef std::vector<unsigned char> Frame;
-
-// Mean absolute difference of two frames over their colour channels, in
-// 8-bit levels.
-double meanDifference(const Frame& a, const Frame& b) {
-  double sum = 0;
-  for (size_t i = 0; i < a.size(); i += 4)
-    for (size_t c = 0; c < 3; ++c) sum += std::abs((int)a[i + c] - (int)b[i + c]);
-  return sum / (a.size() / 4 * 3);
-}
-
-size_t differingPixels(const Frame& a, const Frame& b) {
-  size_t count = 0;
-  for (size_t i = 0; i < a.size(); i += 4)
-    if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++count;
-  return count;
-}
-
-// A frame that differs strongly from both neighbours while they agree with
-// each other: a one-frame pop. A cut changes the picture for good, so its
-// frame agrees with the one after it and is not a pop.
-const double strongDifference = 6.0;  // levels of mean difference
-bool popsOut(const Frame& before, const Frame& frame, const Frame& after, std::string* why) {
-  const double toBefore = meanDifference(before, frame);
-  const double toAfter = meanDifference(frame, after);
-  const double across = meanDifference(before, after);
-  std::ostringstream text;
-  text << "differs by " << toBefore << " and " << toAfter << " from its neighbours, which differ by " << across;
-  *why = text.str();
-  return toBefore > strongDifference && toAfter > strongDifference && across < 0.5 * std::min(toBefore, toAfter);
-}
 
 struct SeamlessFrames : ::testing::Test {
   static void SetUpTestSuite() {
@@ -145,18 +112,18 @@ TEST_F(SeamlessFrames, TheFirstFrameOfTheCrossFadeAndTheWipeContinuesTheOutgoing
 TEST_F(SeamlessFrames, NoFrameAroundAScheduleBoundaryPopsOut) {
   const double fps = 60;
   renderer.fps = fps;
-  std::vector<float> boundaries = showBoundaries();
+  std::vector<double> boundaries = showBoundaries();
   ASSERT_GT(boundaries.size(), 60u);
   // Each frame once, in clock order, so the replay only ever moves forward.
   std::set<int64_t> wanted;
-  for (float boundary : boundaries)
+  for (double boundary : boundaries)
     for (int64_t k = std::llround(boundary * fps) - 4; k <= std::llround(boundary * fps) + 4; ++k)
       if (k >= 0) wanted.insert(k);
   std::map<int64_t, Frame> frames;
   for (int64_t k : wanted) frames[k] = alone(fps, renderer.clockFrameTime(k));
   int checked = 0;
   std::string why;
-  for (float boundary : boundaries) {
+  for (double boundary : boundaries) {
     const int64_t centre = std::llround(boundary * fps);
     for (int64_t k = centre - 3; k <= centre + 3; ++k) {
       if (k < 1) continue;
@@ -166,25 +133,4 @@ TEST_F(SeamlessFrames, NoFrameAroundAScheduleBoundaryPopsOut) {
     }
   }
   EXPECT_GT(checked, 400);
-}
-
-// The whole show at 60 frames a second, every frame against its neighbours:
-// what a capture of the show holds. Some minutes of drawing, so it runs by
-// hand (--gtest_also_run_disabled_tests).
-TEST_F(SeamlessFrames, DISABLED_NoFrameOfTheWholeShowPopsOut) {
-  const double fps = 60;
-  Frame before = alone(fps, 0.0f), frame, after;
-  renderer.render(renderer.clockFrameTime(1), &frame);
-  std::string why;
-  int pops = 0;
-  for (int64_t k = 2; renderer.clockFrameTime(k) <= Demo::showLength; ++k) {
-    renderer.render(renderer.clockFrameTime(k), &after);
-    if (popsOut(before, frame, after, &why)) {
-      ++pops;
-      ADD_FAILURE() << "the frame at " << renderer.clockFrameTime(k - 1) << " s " << why;
-    }
-    before.swap(frame);
-    frame.swap(after);
-  }
-  EXPECT_EQ(pops, 0);
 }

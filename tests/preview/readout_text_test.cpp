@@ -5,7 +5,7 @@
 
 #include "demo/demo.h"
 #include "tools/preview/readout_text.h"
-#include "tools/preview/schedule_boundaries.h"
+#include "demo/show_schedule.h"
 #include "tools/preview/transport.h"
 
 namespace {

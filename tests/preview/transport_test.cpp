@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo.h"
-#include "tools/preview/schedule_boundaries.h"
+#include "demo/show_schedule.h"
 #include "tools/preview/transport.h"
 
 namespace {
