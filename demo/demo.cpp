@@ -242,6 +242,12 @@ void Demo::advanceFrame() {
   }
 }
 
+bool Demo::advanceReadsSpectrum() const {
+  for (uint32_t i = 0; i < entryCount; ++i)
+    if (entryActive(entries[i], time) && entries[i].scene->advanceReadsSpectrum()) return true;
+  return false;
+}
+
 void Demo::keepStartingState() {
   saveRandomPosition(&randomAtStart);
   cameraAtStart = camera;

@@ -123,6 +123,7 @@ class Demo {
   // Moves every scene active at `time` as composeFrame would, in timeline
   // order, drawing nothing; the scenes read `time` and `spectrum`.
   void advanceFrame();
+  bool advanceReadsSpectrum() const;  // some scene active at `time` does
   // The scenes, the shared camera and the generator as loading left them:
   // the state a run from the show's start begins with.
   void keepStartingState();

@@ -16,6 +16,9 @@ class Effect {
   virtual void render(float localTime) = 0;
   virtual void advance(float localTime) { (void)localTime; }
   virtual void rewind() {}
+  // Whether `advance` reads the Demo's spectrum: a replay works the spectrum
+  // out only for the frames where some scene does, most of its cost.
+  virtual bool advanceReadsSpectrum() const { return false; }
 };
 
 // The empty scene: resets the model-view matrix and draws nothing, so the

@@ -37,6 +37,7 @@ class Logo : public Effect {
   void render(float t) override;
   void advance(float t) override;  // the camera's cut or final eye
   void rewind() override;
+  bool advanceReadsSpectrum() const override { return true; }  // cuts on the beat
 
   void moveCamera(float t);
 };

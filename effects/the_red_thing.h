@@ -38,6 +38,7 @@ class TheRedThing : public Effect {
   void render(float t) override;
   void advance(float t) override;  // the beat cut and the rings
   void rewind() override;
+  bool advanceReadsSpectrum() const override { return true; }  // cuts on the beat
 
   void cutOnBeat(float t);
 };

@@ -161,7 +161,7 @@ void OfflineRenderer::replayTo(float t) {
   }
   for (; nextClockFrame < target; ++nextClockFrame) {
     demo.time = clockFrameTime(nextClockFrame);
-    demo.spectrum = const_cast<float*>(spectrumAt(demo.time));
+    demo.spectrum = demo.advanceReadsSpectrum() ? const_cast<float*>(spectrumAt(demo.time)) : silence.data();
     demo.advanceFrame();
   }
 }
