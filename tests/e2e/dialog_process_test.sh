@@ -8,7 +8,8 @@
 #  3. no display at all: exit code 1 with the required-extension message on
 #     stderr, no crash.
 # Each case runs in a fresh folder beside a copy of data.zip, under an Xvfb of
-# its own. Screenshots of the dialog and the show stay in $VV_E2E_KEEP when set.
+# its own, driven by tests/support/start_show.sh. Screenshots of the dialog and
+# the show stay in $VV_E2E_KEEP when set.
 set -u
 bin_dir=$1
 show="$bin_dir/verivurid"
@@ -20,69 +21,23 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -f "$bin_dir/data.zip" ] || { echo "FAIL: no data.zip in $bin_dir"; exit 1; }
 
 own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
+driver="$(cd "$(dirname "$0")/../support" && pwd)/start_show.sh"
 caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
 # No sound hardware here; SDL's dummy output keeps the sound side quiet.
 export SDL_AUDIODRIVER=dummy
 
-# Runs inside Xvfb: $1 folder, $2 show binary, $3 caption, $4 case (log|exit).
-cat >"$work/drive.sh" <<'INNER'
-set -u
-dir=$1 show=$2 caption=$3 case=$4
-cd "$dir"
-"$show" >"$dir/out" 2>"$dir/err" &
-pid=$!
-say() { echo "$*"; }
-finish() {
-  for _ in $(seq 1 "$1"); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-  if kill -0 $pid 2>/dev/null; then say "STILL_RUNNING"; kill $pid; fi
-  wait $pid
-  say "EXIT=$?"
-}
-# The first visible window whose name matches $1, waiting up to 30 s while the show runs.
-find_window() {
-  local found=""
-  for _ in $(seq 1 150); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [ -n "$found" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.2
-  done
-  echo "$found"
-}
-dialog=$(find_window '^Settings$')
-if [ -z "$dialog" ]; then say "NO_DIALOG"; finish 1; exit 0; fi
-sleep 0.5
-import -window root "$dir/dialog.png" 2>/dev/null
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
-say "DIALOG_GEOMETRY=$X,$Y,$WIDTH,$HEIGHT"
-# The dialog's own background, a few pixels inside its top-left corner.
-say "DIALOG_PIXEL=$(convert "$dir/dialog.png" -crop "1x1+$((X + 3))+$((Y + 3))" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}')"
-if [ "$case" = exit ]; then
-  xdotool key Tab Return
-  finish 50
-  xwininfo -root -tree | grep -q "$caption" && say "SHOW_WINDOW_SEEN"
-  exit 0
-fi
-xdotool key shift+Tab space Tab Return
-win=$(find_window '^Quib#35 Verivurid v')
-if [ -z "$win" ]; then say "NO_SHOW_WINDOW"; finish 1; exit 0; fi
-say "SHOW_NAME=$(xdotool getwindowname "$win")"
-xdotool search --onlyvisible --name '^Settings$' >/dev/null 2>&1 && say "DIALOG_STILL_OPEN"
-sleep 1
-import -window root "$dir/show.png" 2>/dev/null
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 key Escape
-# The loop takes the key once loading is done; loading may take a while.
-finish 1200
-INNER
-
 # --- 1. Create Log, Return, Esc -------------------------------------------------
 mkdir -p "$work/log"
 cp "$bin_dir/data.zip" "$work/log/"
-out=$(timeout 300 bash "$own_xvfb" 1920x1080x24 bash "$work/drive.sh" "$work/log" "$show" "$caption" log)
+out=$(DIALOG_KEYS="shift+Tab space Tab Return" PLAY=1 SHOTS="$work/log" \
+  timeout 300 bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/log" "$show")
 echo "$out"
-echo "$out" | grep -q '^DIALOG_PIXEL=#000000$' && fail "dialog: nothing painted inside the dialog"
-echo "$out" | grep -qx "SHOW_NAME=$caption" || fail "show window caption: expected '$caption'"
+echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "dialog: it never appeared"
+echo "$out" | grep -q 'SCREENSHOT_ERROR' && fail "dialog: a screenshot failed"
+# Inside its corner the dialog shows the theme's window background, Adwaita's
+# #F6F5F4: a dialog that was never painted, or drawn in another colour, fails.
+echo "$out" | grep -qx 'DIALOG_PIXEL=#F6F5F4' || fail "dialog: not painted with the theme's background"
+echo "$out" | grep -qx "WINDOW_NAME=$caption" || fail "show window caption: expected '$caption'"
 echo "$out" | grep -q 'DIALOG_STILL_OPEN' && fail "the dialog is still on screen during the show"
 echo "$out" | grep -qx 'EXIT=0' || fail "Esc: expected exit code 0"
 log="$work/log/Core.log"
@@ -97,15 +52,16 @@ if [ -f "$log" ]; then
 else
   fail "Core.log was not created"
 fi
-if [ -n "${VV_E2E_KEEP:-}" ]; then mkdir -p "$VV_E2E_KEEP" && cp "$work"/log/*.png "$VV_E2E_KEEP"/ 2>/dev/null; fi
-[ -s "$work/log/err" ] && { echo "--- stderr:"; head -20 "$work/log/err"; }
+if [ -n "${VV_E2E_KEEP:-}" ]; then mkdir -p "$VV_E2E_KEEP" && cp "$work"/log/*.png "$VV_E2E_KEEP"/; fi
+[ -s "$work/log/show-err" ] && { echo "--- stderr:"; head -20 "$work/log/show-err"; }
 
 # --- 2. Exit ------------------------------------------------------------------------
+# The driver looks for a show window at every poll until the program ends.
 mkdir -p "$work/exit"
 cp "$bin_dir/data.zip" "$work/exit/"
-out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$work/drive.sh" "$work/exit" "$show" "$caption" exit)
+out=$(DIALOG_KEYS="Tab Return" timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/exit" "$show")
 echo "$out"
-echo "$out" | grep -q 'NO_DIALOG' && fail "exit: the dialog never appeared"
+echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "exit: the dialog never appeared"
 echo "$out" | grep -qx 'EXIT=1' || fail "Exit: expected exit code 1"
 echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "Exit: a show window appeared"
 [ -e "$work/exit/Core.log" ] && fail "Exit: Core.log was written"

@@ -30,48 +30,29 @@ rc=$?
 grep -q '^Loader::loader: Data file not found\.$' "$work/err1" || fail "no data.zip: message missing on stderr"
 
 # --- 2. under X: the box, and no show window ----------------------------------
-# box.sh DIR SHOW CAPTION: runs the show in DIR (accepting the settings dialog
-# if it comes), waits for the message box with CAPTION, says whether a show
-# window was open then, presses OK and reports the exit code.
-cat >"$work/box.sh" <<'INNER'
-set -u
-cd "$1"
-# This machine has no sound device; SDL's dummy output keeps the "Sound::init" box away.
-SDL_AUDIODRIVER=dummy "$2" 2>"$1/err" &
-pid=$!
-box=""
-for _ in $(seq 1 300); do
-  kill -0 $pid 2>/dev/null || break
-  settings=$(xdotool search --name '^Settings$' 2>/dev/null | head -1)
-  if [ -n "$settings" ]; then xdotool key --window "$settings" Return; sleep 0.5; fi
-  box=$(xwininfo -root -tree 2>/dev/null | grep "\"$3\"" | awk '{print $1}' | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-if xwininfo -root -tree 2>/dev/null | grep -q 'Quib#35 Verivurid v'; then echo "SHOW_WINDOW_OPENED"; fi
-if [ -z "$box" ]; then echo "NO_BOX"; kill $pid 2>/dev/null; wait $pid; exit 0; fi
-xdotool key --window "$box" Return
-for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { echo "STILL_RUNNING"; kill $pid; }
-wait $pid
-echo "EXIT=$?"
-INNER
+# The driver (tests/support/start_show.sh) accepts the settings dialog if it
+# comes, waits for the box, presses Return in it and reports the exit code,
+# and whether a show window was ever on screen.
+driver="$(cd "$(dirname "$0")/../support" && pwd)/start_show.sh"
+box() {  # box FOLDER CAPTION: the driver's report
+  WINDOW="^$2\$" KEY=Return PLAY=0 timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$driver" "$1" "$show"
+}
 for variant in missing damaged; do
   dir="$work/$variant"
   mkdir -p "$dir"
   [ "$variant" = damaged ] && head -c 5000 /dev/urandom >"$dir/data.zip"
-  out=$(timeout 60 bash "$own_xvfb" 1280x1024x24 bash "$work/box.sh" "$dir" "$show" "Loader::loader")
-  echo "$out" | grep -q 'SHOW_WINDOW_OPENED' && fail "$variant data.zip: a show window opened"
-  echo "$out" | grep -q 'NO_BOX' && { fail "$variant data.zip: no message box appeared"; cat "$dir/err"; }
-  echo "$out" | grep -q 'EXIT=1' || fail "$variant data.zip: expected exit 1, got: $out"
-  grep -q 'Data file not found\.' "$dir/err" || fail "$variant data.zip: message missing on stderr"
+  out=$(box "$dir" "Loader::loader")
+  echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "$variant data.zip: a show window opened"
+  echo "$out" | grep -q 'NO_WINDOW' && { fail "$variant data.zip: no message box appeared"; cat "$dir/show-err"; }
+  echo "$out" | grep -qx 'EXIT=1' || fail "$variant data.zip: expected exit 1, got: $out"
+  grep -q 'Data file not found\.' "$dir/show-err" || fail "$variant data.zip: message missing on stderr"
 done
 
 # --- 3. with data.zip: the show window and Esc --------------------------------
 mkdir -p "$work/show"
 cp "$bin_dir/data.zip" "$work/show/"
-out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$(dirname "$0")/../support/start_show.sh" "$work/show" "$show")
-echo "$out" | grep -q 'EXIT=0' || { fail "with data.zip: expected the show window and exit 0 on Esc, got: $out"; cat "$work/show/show-err"; }
+out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/show" "$show")
+echo "$out" | grep -qx 'EXIT=0' || { fail "with data.zip: expected the show window and exit 0 on Esc, got: $out"; cat "$work/show/show-err"; }
 
 # --- 4. a damaged item: its box, then exit 1 ----------------------------------
 # One effect's deflate data is scrambled in a copy of data.zip; loading must
@@ -86,10 +67,10 @@ perl -e '
   substr($zip, $data + 5 + $_, 1) ^= "\x5A" for 0 .. 39;
   open(my $out, ">:raw", $ARGV[1]) or die; print $out $zip;
 ' "$bin_dir/data.zip" "$work/broken/data.zip" || fail "could not build the damaged data.zip"
-out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$work/box.sh" "$work/broken" "$show" "decompressing file error")
-echo "$out" | grep -q 'NO_BOX' && fail "damaged item: no \"decompressing file error\" box"
-echo "$out" | grep -q 'EXIT=1' || { fail "damaged item: expected exit 1, got: $out"; cat "$work/broken/err"; }
-grep -q '^decompressing file error: shaders/bloom-final.cgfx$' "$work/broken/err" || fail "damaged item: message missing on stderr"
+out=$(box "$work/broken" "decompressing file error")
+echo "$out" | grep -q 'NO_WINDOW' && fail "damaged item: no \"decompressing file error\" box"
+echo "$out" | grep -qx 'EXIT=1' || { fail "damaged item: expected exit 1, got: $out"; cat "$work/broken/show-err"; }
+grep -q '^decompressing file error: shaders/bloom-final.cgfx$' "$work/broken/show-err" || fail "damaged item: message missing on stderr"
 
 # --- 5. an effect the compiler refuses: the box names it, then exit 1 --------
 # Every program of the environment effect gets a type error; the archive is
@@ -107,12 +88,12 @@ with zipfile.ZipFile(sys.argv[1]) as source, zipfile.ZipFile(sys.argv[2], 'w') a
             data = text.replace('void main() {', 'void main() { float refused = vec2(1.0);').encode()
         target.writestr(info, data)
 PY
-out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$work/box.sh" "$work/refused" "$show" "Demo::init")
-echo "$out" | grep -q 'NO_BOX' && fail "refused effect: no \"Demo::init\" box"
-echo "$out" | grep -q 'EXIT=1' || { fail "refused effect: expected exit 1, got: $out"; cat "$work/refused/err"; }
-[ "$(grep -c '^Demo::init: ' "$work/refused/err")" = 1 ] &&
-  grep -qx 'Demo::init: shaders/cube_env.cgfx: compile failed.' "$work/refused/err" ||
-  { fail "refused effect: not one line naming the file and the step on stderr"; cat "$work/refused/err"; }
+out=$(box "$work/refused" "Demo::init")
+echo "$out" | grep -q 'NO_WINDOW' && fail "refused effect: no \"Demo::init\" box"
+echo "$out" | grep -qx 'EXIT=1' || { fail "refused effect: expected exit 1, got: $out"; cat "$work/refused/show-err"; }
+[ "$(grep -c '^Demo::init: ' "$work/refused/show-err")" = 1 ] &&
+  grep -qx 'Demo::init: shaders/cube_env.cgfx: compile failed.' "$work/refused/show-err" ||
+  { fail "refused effect: not one line naming the file and the step on stderr"; cat "$work/refused/show-err"; }
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
