@@ -58,6 +58,8 @@ grep -q 'Data file not found' "$work/err-nowhere" && fail "installed show: its d
 [ "$rc" = 1 ] && grep -q '^Init error: ' "$work/err-nowhere" ||
   { fail "installed show without display: exit $rc"; cat "$work/err-nowhere"; }
 (cd "$work/damaged" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/verivurid" 2>"$work/err-damaged")
+rc=$?
+[ "$rc" = 1 ] || { fail "installed show with a damaged data.zip: exit $rc, expected 1"; cat "$work/err-damaged"; }
 grep -qx 'Loader::loader: Data file not found.' "$work/err-damaged" ||
   fail "installed show: a damaged data.zip in the current folder was passed over"
 
