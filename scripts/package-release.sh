@@ -5,10 +5,12 @@
 #
 # writes OUT_DIR/quib35-verivurid-linux-x86_64.tar.gz holding one folder,
 # quib35-verivurid/: the show (stripped) and data.zip as `cmake --install`
-# puts them, the start script, README.txt, the .nfo with the runtime packages
-# the show links against (found with ldd and dpkg), and a screenshot rendered
-# by the installed verivurid-render. The archive's bytes depend only on its
-# contents (fixed owners, times and order).
+# puts them, the libraries a default desktop lacks in lib/, their licences and
+# the font's in licenses/, the start script, README.txt, the .nfo and a
+# screenshot rendered by the installed verivurid-render. It fails with one line
+# when a shipped binary needs a newer glibc or C++ library than the floor below.
+# The archive's bytes depend only on its contents (fixed owners, times and
+# order).
 #
 # The screenshot needs an X display; without DISPLAY it is rendered under an
 # Xvfb of its own (scripts/own-xvfb.sh).
@@ -33,28 +35,123 @@ cp "$work/prefix/bin/verivurid" "$work/prefix/share/verivurid/data.zip" "$dir/"
 install -m 755 "$root/packaging/release/verivurid.sh" "$dir/verivurid.sh"
 cp "$root/packaging/release/README.txt" "$dir/README.txt"
 
-# The Debian packages that hold the libraries the show links against, plus the
-# font its glyphs come from and a GL driver.
+# Nothing to install: every library the show needs that a default desktop
+# does not have travels with it. GLEW, GLU and the Vorbis decoder are linked
+# into the show (cmake/static_runtime.cmake); the rest go into lib/, which the
+# show finds through its RUNPATH of $ORIGIN/lib and each of them through its own
+# of $ORIGIN. What belongs to the machine is never carried: the C and C++
+# run-times, the GL driver and its libraries, X11, Wayland, the GTK 3 stack, the
+# sound clients, fontconfig and FreeType, the other libraries of a default
+# desktop (PNG, JPEG, zlib), and libraries every Debian or Ubuntu system has
+# because its package tools need them (liblzma, libzstd) or its image loaders
+# do (libjbig, which is GPL and so could not travel with the show anyway).
+# One library of the machine is also carried, for machines without it: SDL
+# links Mesa's libgbm for its console (KMS) video driver. Every desktop has it,
+# a bare system may not, and a copy that came first would meet a newer Mesa's
+# drivers, which link it too. So it and what it needs that the machine may lack
+# go into lib/fallback/, outside the show's search path, and the start script
+# adds that folder only when the system has no libgbm.so.1.
+machine='^(ld-linux.*|libc|libm|libdl|librt|libpthread|libresolv|libstdc\+\+|libgcc_s'
+machine+='|libGL|libGLX|libOpenGL|libGLdispatch|libEGL|libGLES.*|libdrm.*|libgbm'
+machine+='|libX.*|libxcb.*|libwayland-(client|cursor|egl)|libxkbcommon'
+machine+='|libgtk-3|libgdk-3|libgdk_pixbuf-2\.0|libglib-2\.0|libgobject-2\.0|libgio-2\.0|libgmodule-2\.0'
+machine+='|libpango.*|libcairo.*|libatk.*|libharfbuzz'
+machine+='|libffi|libasound|libpulse.*|libpipewire-.*|libfontconfig|libfreetype|libexpat'
+machine+='|libpng16|libjpeg|libz|liblzma|libzstd|libjbig)\.so\..*$'
+fallback='^libgbm\.so\..*$'
+needed() { objdump -p "$1" | awk '/NEEDED/ { print $2 }'; }
+shown_by_ldd=$(ldd "$dir/verivurid")  # before lib/ exists: the build machine's libraries
+where_ldd_finds() {  # where_ldd_finds SONAME: the build machine's copy
+  echo "$shown_by_ldd" | awk -v lib="$1" '$1 == lib && $3 ~ /^\// { print $3 }'
+}
 package_of() {
   local path=$1 found
   for candidate in "$path" "$(readlink -f "$path")" "${path/#\/lib\//\/usr\/lib\/}"; do
     found=$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1) && [ -n "$found" ] && { echo "$found"; return; }
   done
-  echo "no Debian package holds $path" >&2
+  echo "package-release.sh: no Debian package holds $path" >&2
   return 1
 }
-packages=()
-while read -r library; do
-  path=$(ldd "$dir/verivurid" | awk -v lib="$library" '$1 == lib { print $3 }')
-  [ -n "$path" ] || { echo "ldd cannot find $library" >&2; exit 1; }
-  packages+=("$(package_of "$path")")
-done < <(objdump -p "$dir/verivurid" | awk '/NEEDED/ { print $2 }')
-packages+=(fonts-liberation2 libgl1-mesa-dri)
-install_lines=$(printf '%s\n' "${packages[@]}" | sort -u | tr '\n' ' ' |
-  fold -s -w 56 | sed 's/ *$//; s/^/       /; 1s/^       /     apt install /; s/^       /                 /')
+# licence FILE WHAT: the copyright file of the package that holds FILE into
+# licenses/NAME/, NAME being the Debian source package (one folder for
+# libvorbis and libvorbisfile), and WHAT on NAME's line in the .nfo, with the
+# source package's version, so the exact sources can be fetched from Debian.
+declare -A licence_what=() licence_source=()
+licence() {
+  local file=$1 what=$2 package name
+  package=$(package_of "$file") || exit 1
+  name=$(dpkg-query -W -f='${source:Package}' "$package")
+  if [ -z "${licence_what[$name]:-}" ]; then
+    mkdir -p "$dir/licenses/$name"
+    cp -L "/usr/share/doc/$package/copyright" "$dir/licenses/$name/copyright" ||
+      { echo "package-release.sh: $package has no copyright file" >&2; exit 1; }
+    licence_what[$name]=$what
+    licence_source[$name]="$name $(dpkg-query -W -f='${source:Version}' "$package")"
+  else
+    licence_what[$name]+=", $what"
+  fi
+}
+mkdir -p "$dir/lib/fallback"
+# carry SONAME FOLDER: the build machine's copy into FOLDER (lib or
+# lib/fallback), its licence, and what it needs onto the queue.
+carry() {
+  local soname=$1 folder=$2 path
+  path=$(where_ldd_finds "$soname")
+  [ -n "$path" ] || { echo "package-release.sh: ldd cannot find $soname" >&2; exit 1; }
+  cp -L "$path" "$dir/$folder/$soname"
+  chmod 644 "$dir/$folder/$soname"
+  patchelf --set-rpath '$ORIGIN' "$dir/$folder/$soname"
+  licence "$path" "$folder/$soname"
+  for next in $(needed "$dir/$folder/$soname"); do queue+=("$next $folder"); done
+}
+queue=()
+for next in $(needed "$dir/verivurid"); do queue+=("$next lib"); done
+declare -A seen=()
+while [ ${#queue[@]} -gt 0 ]; do
+  read -r soname folder <<<"${queue[0]}"
+  queue=("${queue[@]:1}")
+  [ -z "${seen[$soname]:-}" ] || continue
+  if [[ $soname =~ $fallback ]]; then
+    seen[$soname]=1
+    carry "$soname" lib/fallback
+  elif [[ ! $soname =~ $machine ]]; then
+    # What only a fallback library needs stays with it in lib/fallback/.
+    seen[$soname]=1
+    carry "$soname" "$folder"
+  fi
+done
+while read -r archive_file; do
+  [ -n "$archive_file" ] || continue
+  licence "$archive_file" "$(basename "$archive_file") in the show"
+done <"$build/static-libraries.txt"
+# The outline font the greetings' letters are drawn with, inside data.zip.
+licence /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf "Liberation Sans in data.zip"
+
+# The symbol floor: Ubuntu 22.04 LTS has glibc 2.35 and the C++ library of
+# GCC 12. A binary that asks for a newer version would stop before the dialog.
+# (The tests lower the floor through the environment to see this fail.)
+floor_glibc=${VV_GLIBC_FLOOR:-2.35}
+floor_glibcxx=${VV_GLIBCXX_FLOOR:-3.4.30}
+shopt -s nullglob
+for binary in "$dir/verivurid" "$dir"/lib/*.so.* "$dir"/lib/fallback/*.so.*; do
+  for kind in GLIBC GLIBCXX; do
+    floor=$floor_glibc
+    [ "$kind" = GLIBCXX ] && floor=$floor_glibcxx
+    newest=$(objdump -T "$binary" | grep -o -E "\b${kind}_[0-9][0-9.]*" | sed "s/^${kind}_//" | sort -V | tail -1 || true)
+    [ -n "$newest" ] || continue
+    if [ "$(printf '%s\n%s\n' "$newest" "$floor" | sort -V | tail -1)" != "$floor" ]; then
+      echo "package-release.sh: ${binary#"$dir"/} needs ${kind}_$newest, above the floor of ${kind}_$floor" >&2
+      exit 1
+    fi
+  done
+done
+
 version=$("$dir/verivurid" --version | awk '{ print $NF }')
-awk -v install="$install_lines" -v version="$version" \
-  '{ gsub(/@VERSION@/, version) } /^@RUNTIME_INSTALL@$/ { print install; next } { print }' \
+licences=$(for name in "${!licence_what[@]}"; do
+  printf '   %-18s %s\n   %-18s from Debian: %s\n' "$name" "${licence_what[$name]}" "" "${licence_source[$name]}"
+done | paste - - | sort | tr '\t' '\n')
+awk -v licences="$licences" -v version="$version" \
+  '{ gsub(/@VERSION@/, version) } /^@LICENCES@$/ { print licences; next } { print }' \
   "$root/packaging/release/$name.nfo.in" >"$dir/$name.nfo"
 
 # The screenshot, by the installed renderer from the installed data.zip.

@@ -66,10 +66,11 @@ stage_done "build"
 run_suite build "$@" || code=1
 stage_done "tests"
 
-# CI's sanitizer run leaves out four tests that only repeat, under the
+# CI's sanitizer run leaves out five tests that only repeat, under the
 # sanitizers, work that the sanitizer build or another sanitized test has
-# already done; the plain suite runs them, and scripts/test-sanitized.sh runs
-# the whole sanitizer suite.
+# already done, and one that checks packaging rather than code; the plain
+# suite runs them, and scripts/test-sanitized.sh runs the whole sanitizer
+# suite.
 repeats=(
   # a second build of data.zip, compared byte for byte: the sanitizer build
   # made its own data.zip with the same sanitized asset builder
@@ -84,6 +85,11 @@ repeats=(
   # FFmpeg's reading of the finished soundtrack: an outside meter, asked once;
   # our meter runs sanitized in the other loudness tests
   'Loudness\.AgreesWithFfmpegOnTheSoundtrack'
+  # the release archive in clean Debian roots: it checks what the archive
+  # carries and that it starts there, which the sanitizers do not change; the
+  # plain suite's run covers it, and a sanitized show would only add the
+  # sanitizers' run-time to what the roots must hold
+  'release_clean_roots'
 )
 skip=$(IFS='|'; echo "^sanitized\.(.*/)?(${repeats[*]})\$")
 

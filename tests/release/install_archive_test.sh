@@ -79,19 +79,43 @@ for file in verivurid verivurid.sh data.zip README.txt quib35-verivurid.nfo scre
 done
 [ -x "$release/verivurid.sh" ] && [ -x "$release/verivurid" ] || fail "archive: the show or its start script is not executable"
 nfo="$release/quib35-verivurid.nfo"
-for text in Orvinde Kestrum Drusko Tinwe 'OpenGL 2.1' 'apt install' libsdl2 './verivurid.sh' 'Esc '; do
+for text in Orvinde Kestrum Drusko Tinwe 'OpenGL 2.1' 'Nothing to install' 'libsdl2 ' 'devil ' \
+  'fonts-liberation2 ' './verivurid.sh' 'Esc '; do
   grep -q -- "$text" "$nfo" || fail "nfo: no '$text'"
 done
+grep -q 'apt install' "$nfo" && fail "nfo: still asks for packages to be installed"
 grep -q 'verivurid.sh' "$release/README.txt" || fail "README.txt: does not say how to start the show"
 [ "$(identify -format '%wx%h' "$release/screenshot.png" 2>/dev/null)" = 1280x720 ] || fail "screenshot: not 1280x720"
 brightness=$(convert "$release/screenshot.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info: 2>/dev/null)
 [ "${brightness:-0}" -gt 5 ] || fail "screenshot: black"
 
-# Runtime libraries only: every library resolves, to a package that is not a
-# -dev package, and the show carries no search path into a build tree.
-readelf -d "$release/verivurid" | grep -q -E 'RPATH|RUNPATH' && fail "archive: the show has a library search path"
+# What travels: the show finds lib/ through its RUNPATH and each library there
+# finds its neighbours through its own; every library in lib/ has its licence
+# folder; nothing that belongs to the machine is carried; DevIL stays a shared
+# library (LGPL). Every library the show loads from outside lib/ belongs to a
+# runtime package, not a -dev package.
+runpath() { readelf -d "$1" | sed -n -E 's/.*\((RPATH|RUNPATH)\).*\[(.*)\]/\1 \2/p'; }
+[ "$(runpath "$release/verivurid")" = 'RUNPATH $ORIGIN/lib' ] ||
+  fail "archive: the show's search path is '$(runpath "$release/verivurid")', not RUNPATH \$ORIGIN/lib"
+[ -f "$release/lib/libIL.so.1" ] || fail "archive: DevIL is not in lib/"
+[ -f "$release/licenses/fonts-liberation2/copyright" ] || fail "archive: no licence for the font"
+[ -f "$release/lib/fallback/libgbm.so.1" ] || fail "archive: no fallback libgbm"
+for library in "$release"/lib/*.so.* "$release"/lib/fallback/*.so.*; do
+  name=$(basename "$library")
+  [ "$(runpath "$library")" = 'RUNPATH $ORIGIN' ] || fail "archive: lib/$name has the search path '$(runpath "$library")'"
+  shipped=${library#"$release"/}
+  folder=$(grep -E "^   [^ ]+ .*$shipped(,|$)" "$nfo" | awk '{ print $1 }')
+  [ -n "$folder" ] || fail "nfo: $shipped is not listed"
+  [ -s "$release/licenses/$folder/copyright" ] || fail "archive: $shipped has no licence in licenses/$folder/"
+  case "$name" in
+    libc.so.*|libm.so.*|libstdc++*|libgcc_s*|libGL*|libOpenGL*|libEGL*|libgbm*|libX*|libxcb*|\
+    libwayland-client*|libgtk-3*|libgdk-3*|libglib-2*|libasound*|libpulse*|libpipewire*|libfontconfig*|libfreetype*)
+      [ "$library" = "$release/lib/fallback/libgbm.so.1" ] || fail "archive: $name belongs to the machine" ;;
+  esac
+done
 ldd "$release/verivurid" | grep -q 'not found' && fail "archive: a library is missing: $(ldd "$release/verivurid" | grep 'not found')"
 while read -r library; do
+  case "$library" in "$release/lib/"*) continue ;; esac
   real=$(readlink -f "$library")
   package=$(dpkg -S "$real" 2>/dev/null || dpkg -S "${real/#\/lib\//\/usr\/lib\/}" 2>/dev/null || dpkg -S "${real/#\/usr\/lib\//\/lib\/}" 2>/dev/null)
   package=${package%%:*}
@@ -100,6 +124,18 @@ while read -r library; do
     *-dev) fail "archive: $library comes from the development package $package" ;;
   esac
 done < <(ldd "$release/verivurid" | awk '/=> \// { print $3 }')
+# The build tree's show carries the same search path; without a lib/ beside it
+# the system's libraries are found, as the runs above show.
+[ "$(runpath "$prefix/bin/verivurid")" = 'RUNPATH $ORIGIN/lib' ] || fail "install: the show's search path is '$(runpath "$prefix/bin/verivurid")'"
+
+# The symbol floor: with the floor set below what the show needs, packing
+# fails with one line that names the binary and the version.
+floor_err=$(VV_GLIBC_FLOOR=2.2.5 bash "$source_dir/scripts/package-release.sh" "$build_dir" "$work/floor" 2>&1 >/dev/null)
+floor_rc=$?
+[ "$floor_rc" != 0 ] && [ "$(echo "$floor_err" | wc -l)" = 1 ] &&
+  echo "$floor_err" | grep -q -E '^package-release.sh: verivurid needs GLIBC_2\.[0-9.]+, above the floor of GLIBC_2\.2\.5$' ||
+  fail "symbol floor: expected one line naming the show, got exit $floor_rc: $floor_err"
+[ -e "$work/floor/quib35-verivurid-linux-x86_64.tar.gz" ] && fail "symbol floor: an archive was made anyway"
 
 out=$(play "$work/elsewhere" "$release/verivurid.sh")
 echo "archive's start script: $out"
