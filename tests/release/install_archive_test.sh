@@ -114,16 +114,27 @@ for library in "$release"/lib/*.so.* "$release"/lib/fallback/*.so.*; do
   esac
 done
 ldd "$release/verivurid" | grep -q 'not found' && fail "archive: a library is missing: $(ldd "$release/verivurid" | grep 'not found')"
+# One dpkg query for all of them (each query reads the whole database); dpkg
+# knows a file under /lib or /usr/lib, whichever its package names.
+outside=()
 while read -r library; do
-  case "$library" in "$release/lib/"*) continue ;; esac
+  case "$library" in "$release/lib/"*) ;; *) outside+=("$library") ;; esac
+done < <(ldd "$release/verivurid" | awk '/=> \// { print $3 }')
+candidates=()
+for library in "${outside[@]}"; do
   real=$(readlink -f "$library")
-  package=$(dpkg -S "$real" 2>/dev/null || dpkg -S "${real/#\/lib\//\/usr\/lib\/}" 2>/dev/null || dpkg -S "${real/#\/usr\/lib\//\/lib\/}" 2>/dev/null)
-  package=${package%%:*}
+  candidates+=("$real" "${real/#\/lib\//\/usr\/lib\/}" "${real/#\/usr\/lib\//\/lib\/}")
+done
+owners=$(dpkg -S "${candidates[@]}" 2>/dev/null)
+for library in "${outside[@]}"; do
+  real=$(readlink -f "$library")
+  package=$(echo "$owners" | awk -v a="$real" -v b="${real/#\/lib\//\/usr\/lib\/}" -v c="${real/#\/usr\/lib\//\/lib\/}" \
+    -F ': ' '$2 == a || $2 == b || $2 == c { sub(/:.*/, "", $1); print $1; exit }')
   case "$package" in
     "") fail "archive: $library belongs to no package" ;;
     *-dev) fail "archive: $library comes from the development package $package" ;;
   esac
-done < <(ldd "$release/verivurid" | awk '/=> \// { print $3 }')
+done
 # The build tree's show carries the same search path; without a lib/ beside it
 # the system's libraries are found, as the runs above show.
 [ "$(runpath "$prefix/bin/verivurid")" = 'RUNPATH $ORIGIN/lib' ] || fail "install: the show's search path is '$(runpath "$prefix/bin/verivurid")'"
