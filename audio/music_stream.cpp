@@ -100,6 +100,21 @@ int MusicStream::decode(int64_t keepFrom, int64_t upTo) {
   return SoundOk;
 }
 
+int MusicStream::restartAt(int64_t f) {
+  if (!fileOpen || failed) return SoundOk;
+  if (f < 0) f = 0;
+  if (f >= firstFrame.load(std::memory_order_relaxed) && f < endFrame.load(std::memory_order_relaxed)) return SoundOk;
+  ogg_int64_t total = ov_pcm_total(&file, -1);
+  if (total >= 0 && f >= total) f = total;  // at the end: nothing more to hear
+  if (ov_pcm_seek(&file, f) != 0) {
+    failed = true;
+    return SoundErrDecode;
+  }
+  firstFrame.store(f, std::memory_order_release);
+  endFrame.store(f, std::memory_order_release);
+  return SoundOk;
+}
+
 void MusicStream::frameAt(int64_t f, float* left, float* right) const {
   if (ringFrames == 0 || f < firstFrame.load(std::memory_order_acquire) ||
       f >= endFrame.load(std::memory_order_acquire)) {

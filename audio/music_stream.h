@@ -35,6 +35,11 @@ class MusicStream {
   // (the reader ran ahead), it seeks there instead of decoding everything in
   // between. SoundOk, or SoundErrDecode the first time the decoder fails.
   int decode(int64_t keepFrom, int64_t upTo);
+  // Makes frame `f` the next one decoded, unless the ring already holds it:
+  // the held frames are dropped and decoding goes on from there (a seek of
+  // the preview, backwards as well as forwards). Readers must not be reading
+  // meanwhile. SoundOk, or SoundErrDecode when the file cannot seek.
+  int restartAt(int64_t f);
   // Frame f into left and right; silence when f is not held (outside the
   // track, not decoded yet, or already dropped).
   void frameAt(int64_t f, float* left, float* right) const;

@@ -17,6 +17,7 @@
 #include "audio/sound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "app/log.h"
@@ -204,6 +205,33 @@ void Sound::stop() {
   if (!ready || !channel->playing) return;
   if (!silent) SDL_PauseAudioDevice(system->device, 1);  // waits for a callback under way
   channel->playing = false;
+}
+
+void Sound::playFrom(double seconds) {
+  if (!ready) return;
+  int64_t frequency = 0, now = 0;
+  queryCounterFrequency(&frequency);
+  queryCounter(&now);
+  if (!silent) SDL_LockAudioDevice(system->device);
+  channel->startTicks = now - (int64_t)std::llround(seconds * (double)frequency);
+  channel->ticksPerSecond = (double)frequency;
+  channel->deviceRate = silent ? 0 : system->spec.freq;
+  channel->latencyFrames = silent ? 0 : system->spec.samples;
+  channel->tap = outputTap;
+  channel->tapUser = outputTapUser;
+  channel->placed = false;  // the output takes its place from the moved clock
+  int64_t frame = (int64_t)std::floor(seconds * sound->rate);
+  channel->oldestInUse.store(frame, std::memory_order_release);
+  int code = sound->restartAt(frame);
+  channel->playing = true;
+  if (!silent) SDL_UnlockAudioDevice(system->device);
+  if (code != SoundOk && !updateFailed) {
+    updateFailed = true;
+    result = code;
+    report(soundErrorText(code), "Sound::playFrom");
+  }
+  feed(frame);
+  if (!silent) SDL_PauseAudioDevice(system->device, 0);
 }
 
 void Sound::fillOutput(float* stereo, int frames, int64_t nowTicks) {

@@ -53,6 +53,10 @@ class Sound {
   // The 512 bands heard now, averaged over the two channels; zeros while not ready.
   float* readSpectrum();
   void stop();
+  // The preview's transport: plays the music from show time `seconds` now
+  // (a seek while playing, or a resume), moving the show clock's origin with
+  // it; stop pauses it until the next playFrom.
+  void playFrom(double seconds);
 
   // The output's buffer filler (SDL's callback calls it; tests may too).
   void fillOutput(float* stereo, int frames, int64_t nowTicks);

@@ -1,0 +1,48 @@
+// PreviewSession: one preview, its window, transport, readout and music, as
+// the program runs it and the tests drive it (without key events or a
+// sound device).
+//
+// Each turn of `step` reads the wall clock, plays the transport on, and draws
+// the frame at its show time: while playing, every turn; while paused, only
+// when something changed. A jump of the show time (a seek, a step, the loop's
+// return) first rebuilds the scenes' state by the render tool's replay and
+// moves the music.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "tools/preview/readout.h"
+#include "tools/preview/transport.h"
+#include "tools/render/offline_renderer.h"
+
+class PreviewSession {
+ public:
+  OfflineRenderer renderer;
+  Transport transport;
+  Readout readout;
+  bool jumped = true;    // the show time jumped since the last frame: replay before drawing it
+  bool redraw = true;    // the frame must be drawn again though the time stands (paused)
+  bool showReadout = true;
+  double frameMilliseconds = 0;  // drawing, readout and swap of the last frame
+  std::string problem;   // the last reload failure, shown until the next good load
+  int64_t lastTicks = 0;
+  double ticksPerSecond = 0;
+
+  // The show loaded into a shown window of the size. 0 on success; 1 with
+  // the reason on stderr.
+  int open(int width, int height, const std::string& assetsFolder);
+  // At 0, playing, the music from there.
+  void start();
+  // A key of the transport; the music follows.
+  void press(TransportKey key, bool shift);
+  // Moves to show time t (clamped), as a seek key does.
+  void seek(double t);
+  // One turn: wall time, transport, the frame when one is due, the music fed.
+  void step();
+  // The frame at the transport's time into the back buffer (replayed first
+  // after a jump), without the readout or a swap.
+  void drawShowFrame();
+  // The readout's lines for now.
+  void updateReadout();
+  void close();
+};
