@@ -3,6 +3,9 @@
 // here, with one message for all of them.
 #include "resources/loader.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "app/log.h"
@@ -43,7 +46,40 @@ static int lookUp(ArchiveHandle* archive, const char* name, ArchiveItem* item) {
   return findItem(archive, item, true);
 }
 
+std::string Loader::loosePath(const char* name) const {
+  if (looseFolder.empty() || !name || !*name || name[0] == '/' || std::strstr(name, "..")) return "";
+  std::string path = looseFolder + "/" + name;
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
+  return path;
+}
+
+// A loose file is read as the archive's item would be: its size first, then
+// exactly that many bytes. A file that changed length in between (a save
+// under way) fails the read, and the caller's load fails as for a damaged item.
+static uint32_t looseFileSize(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || info.st_size <= 0 || info.st_size >= (off_t)UINT32_MAX) return 0;
+  return (uint32_t)info.st_size;
+}
+
+static int readLooseFile(const std::string& path, char* buffer, uint32_t size) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return 1;
+  size_t read = std::fread(buffer, 1, size, file);
+  bool longer = std::fgetc(file) != EOF;
+  std::fclose(file);
+  return read == size && !longer ? 0 : 1;
+}
+
 uint32_t Loader::fileSize(const char* name) {
+  std::string loose = loosePath(name);
+  if (!loose.empty()) {
+    looseName = name;
+    looseSize = looseFileSize(loose);
+    if (coreLog.enabled) coreLog.stream << "\nfile: " << loose << " size: " << looseSize << std::endl;
+    return looseSize;
+  }
   ArchiveItem item;
   int result = lookUp(archive, name, &item);
   if (result == ArchiveNoSuchItem || result == ArchiveBadArgument) {
@@ -62,6 +98,8 @@ uint32_t Loader::fileSize(const char* name) {
 }
 
 int Loader::extractFile(const char* name, char** buffer) {
+  std::string loose = loosePath(name);
+  if (!loose.empty()) return buffer && looseName == name && looseSize > 0 ? readLooseFile(loose, *buffer, looseSize) : 1;
   ArchiveItem item;
   if (!buffer || lookUp(archive, name, &item) != ArchiveOk) {
     noteLoadFailure(name, "read");

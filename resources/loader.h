@@ -6,6 +6,7 @@
 // interleaved.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "resources/zip_reader.h"
 
@@ -14,6 +15,12 @@ class Loader {
   char lineBuffer[256] = {};  // scratch line for the text mesh reader
   bool opened = false;        // "data.zip" was opened at construction
   ArchiveHandle* archive = nullptr;
+  // When set (the preview's --assets DIR/data), an item found there as a
+  // loose regular file is read from it instead of the archive; the show
+  // leaves it empty.
+  std::string looseFolder;
+  std::string looseName;   // the loose item fileSize last reported on, and its size
+  uint32_t looseSize = 0;
 
   // Opens "data.zip" in the current directory, or the installed copy when the
   // current directory has none (resources/data_location.h).
@@ -29,6 +36,10 @@ class Loader {
   // 0 when the whole item was written into *buffer (which holds at least
   // fileSize(name) bytes), 1 otherwise.
   int extractFile(const char* name, char** buffer);
+
+  // The loose file standing for the item, or "" when there is none (no
+  // folder, no such regular file, or a name that would leave the folder).
+  std::string loosePath(const char* name) const;
 
   // Closes the open archive, if any, and opens the named one; reports a
   // failure like the constructor. Returns 0 when it opened.

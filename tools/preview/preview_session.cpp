@@ -5,11 +5,23 @@
 
 #include <SDL.h>
 
+#include <GL/glew.h>
+
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "audio/sound.h"
 #include "demo/demo.h"
+#include "app/screen.h"
+#include "fxruntime/fx.h"
 #include "platform/counter.h"
+#include "resources/data_location.h"
+#include "resources/loader.h"
+#include "resources/mesh.h"
+#include "resources/shader_effect.h"
+#include "resources/texture.h"
+#include "tools/preview/effect_problem.h"
 #include "tools/preview/readout_text.h"
 #include "demo/show_schedule.h"
 
@@ -19,10 +31,43 @@ int64_t counterNow() {
   queryCounter(&ticks);
   return ticks;
 }
+
+
+// True when data.zip has the item: only those are read by the show, so a
+// change to anything else (an editor's scratch file) loads nothing.
+bool archiveHolds(const std::string& item) {
+  std::string loose;
+  loose.swap(loader.looseFolder);
+  bool holds = loader.fileSize(item.c_str()) != 0;
+  loose.swap(loader.looseFolder);
+  return holds;
+}
+
+// The show's own checks on a picture or mesh that changed, before the whole
+// show is loaded again for it: a broken one keeps the running show. Other
+// kinds of item are checked by the loading itself.
+int checkItem(const std::string& item) {
+  if (item.rfind("textures/", 0) == 0) {
+    GLTexture texture;
+    texture.path = item;
+    int failed = loadTexture(loader, texture);
+    if (texture.name) glDeleteTextures(1, &texture.name);
+    return failed;
+  }
+  if (item.rfind("objects/", 0) == 0) {
+    Mesh mesh;
+    return item == "objects/quad.mmf" ? loadMmf(mesh, loader) : loadBinMmf(mesh, item, loader);
+  }
+  return 0;
+}
 }  // namespace
 
 int PreviewSession::open(int width, int height, const std::string& assetsFolder) {
-  (void)assetsFolder;
+  if (archivePath.empty()) archivePath = showArchivePath();
+  if (!assetsFolder.empty()) {
+    loader.looseFolder = assetsFolder + "/data";
+    if (watch.open(loader.looseFolder, archivePath) != 0) return 1;
+  }
   if (renderer.open(width, height) != 0) return 1;
   SDL_SetWindowTitle(renderer.window, "verivurid-preview");
   SDL_ShowWindow(renderer.window);
@@ -79,7 +124,76 @@ void PreviewSession::updateReadout() {
   readout.set(lines, renderer.width - 16);
 }
 
+void PreviewSession::reloadChanged() {
+  std::vector<std::string> items;
+  bool archiveChanged = false;
+  watch.poll(&items, &archiveChanged);
+  bool whole = archiveChanged;
+  for (const std::string& item : items) {
+    bool isEffect = false;
+    for (ShaderEffect* record = firstLiveShaderEffect(); record && !isEffect; record = record->nextLive)
+      isEffect = record->path == item;
+    if (isEffect) {
+      reloadEffect(item);
+    } else if (archiveHolds(item)) {
+      if (checkItem(item) != 0) {
+        problem = item + ": did not load (the previous version stays)";
+        std::fprintf(stderr, "verivurid-preview: %s\n", problem.c_str());
+      } else {
+        whole = true;
+      }
+    }
+  }
+  if (whole) reloadShow(archiveChanged);
+}
+
+int PreviewSession::reloadEffect(const std::string& path) {
+  for (ShaderEffect* record = firstLiveShaderEffect(); record; record = record->nextLive) {
+    if (record->path != path) continue;
+    // A new record joins the list at its head, so the walk goes on unharmed.
+    ShaderEffect fresh;
+    fresh.path = path;
+    if (loadShader(loader, fresh) != 0) {
+      problem = effectProblem(path, fxGetLastListing(screen.cgContext));
+      std::fprintf(stderr, "verivurid-preview: %s\n", problem.c_str());
+      redraw = true;
+      return 1;
+    }
+    // The runtime keeps the old effect until its context ends; a preview
+    // session reloads far too few times for that to matter.
+    record->effect = fresh.effect;
+    record->technique = fresh.technique;
+  }
+  problem.clear();
+  ++effectReloads;
+  redraw = true;
+  return 0;
+}
+
+int PreviewSession::reloadShow(bool reopenArchive) {
+  if (reopenArchive && loader.open(archivePath.c_str()) != 0) {
+    problem = archivePath + ": cannot be opened again";
+    std::fprintf(stderr, "verivurid-preview: %s\n", problem.c_str());
+    return 1;
+  }
+  // A Demo as at start-up, then the render tool's loading; the GL objects of
+  // the old one go first, while the context is current.
+  demo.releaseGlObjects();
+  demo.~Demo();
+  new (&demo) Demo;
+  if (renderer.load() != 0) {
+    problem = "the show did not load again (see stderr)";
+    return 1;
+  }
+  problem.clear();
+  ++showReloads;
+  jumped = true;
+  redraw = true;
+  return 0;
+}
+
 void PreviewSession::step() {
+  if (watch.fd >= 0) reloadChanged();
   int64_t now = counterNow();
   double seconds = ticksPerSecond > 0 ? (double)(now - lastTicks) / ticksPerSecond : 0.0;
   lastTicks = now;
@@ -106,6 +220,7 @@ void PreviewSession::step() {
 }
 
 void PreviewSession::close() {
+  watch.close();
   readout.release();
   renderer.close();
 }

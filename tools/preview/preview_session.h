@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/preview/asset_watch.h"
 #include "tools/preview/readout.h"
 #include "tools/preview/transport.h"
 #include "tools/render/offline_renderer.h"
@@ -27,6 +28,9 @@ class PreviewSession {
   std::string problem;   // the last reload failure, shown until the next good load
   int64_t lastTicks = 0;
   double ticksPerSecond = 0;
+  AssetWatch watch;          // with --assets: the loose files and data.zip
+  std::string archivePath;   // the data.zip the Loader opened (set before open, or found as the show finds it)
+  int effectReloads = 0, showReloads = 0;  // for the tests: loads done since open
 
   // The show loaded into a shown window of the size. 0 on success; 1 with
   // the reason on stderr.
@@ -42,6 +46,16 @@ class PreviewSession {
   // The frame at the transport's time into the back buffer (replayed first
   // after a jump), without the readout or a swap.
   void drawShowFrame();
+  // Loads again what the watch reports changed: an effect file into every
+  // record of it, anything else (and data.zip) as the whole show, keeping the
+  // show time. A broken version keeps the previous one and sets `problem`.
+  void reloadChanged();
+  // The records of the effect file `path` loaded again; 0 on success (or when
+  // no record uses it), 1 with `problem` set and its line on stderr.
+  int reloadEffect(const std::string& path);
+  // The whole show loaded again (the archive opened again first when asked),
+  // at the same show time. 0 on success.
+  int reloadShow(bool reopenArchive);
   // The readout's lines for now.
   void updateReadout();
   void close();
