@@ -24,9 +24,9 @@ play() {  # play FOLDER COMMAND...: the driver's report
 prefix="$work/prefix"
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { fail "cmake --install failed"; cat "$work/install.log"; }
-for file in bin/verivurid bin/verivurid-render bin/verivurid-assets bin/track-report bin/tovrane-info \
+for file in bin/verivurid bin/verivurid-render bin/verivurid-preview bin/verivurid-assets bin/track-report bin/tovrane-info \
   share/verivurid/data.zip share/applications/verivurid.desktop share/man/man6/verivurid.6 \
-  share/man/man1/verivurid-render.1 share/man/man1/verivurid-assets.1 share/man/man1/track-report.1 \
+  share/man/man1/verivurid-render.1 share/man/man1/verivurid-preview.1 share/man/man1/verivurid-assets.1 share/man/man1/track-report.1 \
   share/man/man1/tovrane-info.1; do
   [ -s "$prefix/$file" ] || fail "install: $file is missing"
 done
@@ -78,6 +78,7 @@ for file in verivurid verivurid.sh data.zip README.txt quib35-verivurid.nfo scre
   [ -s "$release/$file" ] || fail "archive: $file is missing"
 done
 [ -x "$release/verivurid.sh" ] && [ -x "$release/verivurid" ] || fail "archive: the show or its start script is not executable"
+tar -tzf "$archive" | grep -q "verivurid-preview" && fail "archive: the preview is for the makers of the show, not its viewers"
 nfo="$release/quib35-verivurid.nfo"
 for text in Orvinde Kestrum Drusko Tinwe 'OpenGL 2.1' 'Nothing to install' 'libsdl2 ' 'devil ' \
   'fonts-liberation2 ' './verivurid.sh' 'Esc '; do

@@ -12,7 +12,7 @@ cd "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for name in verivurid verivurid-render verivurid-assets track-report tovrane-info verivurid-icon; do
+for name in verivurid verivurid-render verivurid-preview verivurid-assets track-report tovrane-info verivurid-icon; do
   program="$bin_dir/$name"
   [ -x "$program" ] || { fail "$name: not built"; continue; }
   for option in --help --version --no-such-option; do
