@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,17 +28,21 @@
 #include "platform/standard_options.h"
 #include "resources/data_location.h"
 #include "resources/loader.h"
+#include "tools/preview/preview_bench.h"
 #include "tools/preview/preview_session.h"
 
 namespace {
 struct Options {
   int width = 1280, height = 720;
   std::string assets;  // --assets DIR: loose files under DIR/data/ come before data.zip's
+  bool bench = false;
+  int repeats = 20;
 };
 
 const ProgramDescription previewTool = {
     "verivurid-preview",
-    "[--size WxH] [--assets DIR]\n",
+    "[--size WxH] [--assets DIR]\n"
+    "[--size WxH] --bench [--frames N]\n",
     "Plays the show from data.zip in the current folder (or the installed one) in\n"
     "a window, with a transport and a readout of the show time, for changing the\n"
     "show. Keys: Space pause; Left/Right 1 s (Shift 10 s); Home to 0; Page Up/Down\n"
@@ -47,7 +52,10 @@ const ProgramDescription previewTool = {
     "Options:\n"
     "  --size WxH      window size (default 1280x720)\n"
     "  --assets DIR    read an item from DIR/data/ where a loose file is there,\n"
-    "                  in place of data.zip's copy, and reload it when it changes\n"};
+    "                  in place of data.zip's copy, and reload it when it changes\n"
+    "  --bench         time an effect's reload, a seek with its replay, and the\n"
+    "                  preview's frame against the show's\n"
+    "  --frames N      repeats of each --bench measurement (default 20)\n"};
 
 int parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
@@ -59,6 +67,11 @@ int parse(int argc, char** argv, Options* o) {
         return reportWrongUsage(previewTool, nullptr);
     } else if (a == "--assets" && hasValue) {
       o->assets = argv[++i];
+    } else if (a == "--bench") {
+      o->bench = true;
+    } else if (a == "--frames" && hasValue) {
+      o->repeats = std::atoi(argv[++i]);
+      if (o->repeats < 1 || o->repeats > 10000) return reportWrongUsage(previewTool, nullptr);
     } else {
       return reportWrongUsage(previewTool, argv[i]);
     }
@@ -114,6 +127,12 @@ int main(int argc, char** argv) {
   PreviewSession session;
   if (session.open(options.width, options.height, options.assets) != 0) return 1;
   setMessageBoxSink(keepPlayingOnMessage);
+  if (options.bench) {
+    session.showReadout = true;
+    int result = runPreviewBenchmark(session, options.repeats);
+    session.close();
+    return result;
+  }
   screen.outputType = OutputAutodetect;
   screen.soundDriver = -1;
   if (sound.init() != 0) std::fprintf(stderr, "verivurid-preview: the music stays silent (see above)\n");

@@ -1,0 +1,116 @@
+// See preview_bench.h. The frames of the two playing columns are drawn
+// alternately at the same show times, so both see the same machine load;
+// their difference is the preview's own share.
+#include "tools/preview/preview_bench.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "tools/preview/preview_session.h"
+#include "tools/render/show_sections.h"
+
+namespace {
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t index = (size_t)(p * (values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+void printRow(const char* name, const std::vector<double>& times) {
+  std::printf("%-44s %10.2f %10.2f\n", name, percentile(times, 0.5), percentile(times, 0.95));
+}
+
+// The show's frame: the spectrum, the composition, the flash, the swap.
+double showFrame(PreviewSession& session, float t) {
+  auto start = std::chrono::steady_clock::now();
+  session.renderer.draw(t);
+  session.renderer.swap();
+  glFinish();
+  return millisecondsSince(start);
+}
+
+// The preview's playing frame: the same, and the readout laid over it.
+double previewFrame(PreviewSession& session, float t) {
+  auto start = std::chrono::steady_clock::now();
+  session.transport.time = t;
+  session.renderer.draw(t);
+  session.updateReadout();
+  session.readout.draw(session.renderer.width, session.renderer.height);
+  session.renderer.swap();
+  glFinish();
+  return millisecondsSince(start);
+}
+}  // namespace
+
+int runPreviewBenchmark(PreviewSession& session, int repeats) {
+  std::printf("size %dx%d, %d repeats\n", session.renderer.width, session.renderer.height, repeats);
+  std::printf("%-44s %10s %10s\n", "", "median ms", "p95 ms");
+  for (int warm = 0; warm < 5; ++warm) showFrame(session, 1.0f);
+
+  // Reloading: the compositing's last pass (one record) and the environment
+  // cube that four scenes load (four records), each compiled and linked
+  // again, then the next frame drawn with it.
+  const char* const effects[] = {"shaders/bloom-final.cgfx", "shaders/cube_env.cgfx"};
+  // The first frame drawn with the new programs is timed apart: the driver
+  // finishes its own compilation there.
+  for (const char* effect : effects) {
+    std::vector<double> reloads, firstFrames, frames;
+    for (int n = 0; n < repeats; ++n) {
+      auto start = std::chrono::steady_clock::now();
+      if (session.reloadEffect(effect) != 0) return 1;
+      reloads.push_back(millisecondsSince(start));
+      firstFrames.push_back(showFrame(session, 120.0f));
+      frames.push_back(showFrame(session, 120.0f));
+    }
+    char name[96];
+    std::snprintf(name, sizeof name, "reload %s", effect);
+    printRow(name, reloads);
+    printRow("  the first frame after it", firstFrames);
+    printRow("  the frame after that", frames);
+  }
+
+  // Seeks: the replay from the start to a time in each section, the frame
+  // drawn there; the end of the show is the longest replay.
+  std::vector<double> seeks, seekEnd;
+  for (int n = 0; n < repeats; ++n) {
+    for (const ShowSection& section : showSections) {
+      float t = (section.start + section.end) * 0.5f;
+      session.renderer.replayTo(0.0f);
+      auto start = std::chrono::steady_clock::now();
+      session.renderer.replayTo(t);
+      showFrame(session, t);
+      seeks.push_back(millisecondsSince(start));
+    }
+    session.renderer.replayTo(0.0f);
+    auto start = std::chrono::steady_clock::now();
+    session.renderer.replayTo(245.9f);
+    showFrame(session, 245.9f);
+    seekEnd.push_back(millisecondsSince(start));
+  }
+  printRow("seek with replay and draw, mid-section", seeks);
+  printRow("seek with replay and draw, to 245.9 s", seekEnd);
+
+  // Playing: the frames of every section, with and without the readout.
+  std::vector<double> show, preview;
+  for (int n = 0; n < repeats; ++n) {
+    for (const ShowSection& section : showSections) {
+      float t = section.start + (section.end - section.start) * (n + 0.5f) / repeats;
+      show.push_back(showFrame(session, t));
+      preview.push_back(previewFrame(session, t));
+    }
+  }
+  printRow("show frame (draw, flash, swap)", show);
+  printRow("preview frame (the same and the readout)", preview);
+  double extra = 100.0 * (percentile(preview, 0.5) / percentile(show, 0.5) - 1.0);
+  std::printf("%-44s %9.1f %%\n", "preview over show, medians", extra);
+  return 0;
+}
