@@ -274,4 +274,41 @@ TEST_F(OutputFixture, AfterAStallTheMusicSkipsToTheClock) {
   EXPECT_TRUE(capturedMessages().empty());
 }
 
+// The preview's seeks: after playing a while, playFrom moves the show clock's
+// origin; the clicks are then heard on the new show time, whether the new
+// time is behind what was decoded, still held, or far ahead.
+TEST_F(OutputFixture, AfterASeekTheMusicIsHeardFromTheNewTime) {
+  const struct {
+    const char* label;
+    double playFirst, seekTo;
+  } cases[] = {{"back past the decoded frames", 6.0, 1.3}, {"back within them", 3.0, 2.2}, {"far ahead", 1.0, 8.1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Sound s;
+    start(s, 12.0);
+    runDevice(s, c.playFirst, 1.0, 1024);
+    const double clock = 100.0 + c.playFirst + 1.0;
+    setFixedClockSeconds(clock);
+    SDL_LockAudioDevice(s.system->device);  // no callback of the device's own may slip in
+    s.playFrom(c.seekTo);
+    SDL_PauseAudioDevice(s.system->device, 1);
+    SDL_UnlockAudioDevice(s.system->device);
+    const int rate = s.system->spec.freq, frames = 1024;
+    const double latency = (double)s.system->spec.samples / rate;
+    DeviceRun run;
+    std::vector<float> buffer((size_t)frames * 2);
+    for (double t = 0.0; t < 3.0; t += (double)frames / rate) {
+      setFixedClockSeconds(clock + t);
+      s.update();
+      s.fillOutput(buffer.data(), frames, (int64_t)((clock + t) * 1e9 + 0.5));
+      run.heardAt.push_back(c.seekTo + t + latency);
+      run.heard.insert(run.heard.end(), buffer.begin(), buffer.end());
+    }
+    std::vector<double> offsets = clickOffsets(run, frames, rate, 0.25, 0.5);
+    EXPECT_GE(offsets.size(), 5u);
+    for (size_t i = 0; i < offsets.size(); ++i) EXPECT_LT(std::fabs(offsets[i]), 0.010) << "click " << i;
+  }
+  EXPECT_TRUE(capturedMessages().empty());
+}
+
 }  // namespace
