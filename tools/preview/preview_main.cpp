@@ -24,6 +24,7 @@
 #include "audio/output_methods.h"
 #include "audio/sound.h"
 #include "platform/counter.h"
+#include "platform/events.h"
 #include "platform/message_box.h"
 #include "platform/standard_options.h"
 #include "resources/data_location.h"
@@ -104,7 +105,9 @@ TransportKey keyOf(SDL_Keycode key, bool* known) {
 bool handleEvents(PreviewSession& session) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_QUIT) return false;
+    int code = 0;
+    // Esc or a close during loading comes back as the show's own quit event.
+    if (event.type == SDL_QUIT || isQuitEvent(event, &code)) return false;
     if (event.type == SDL_WINDOWEVENT &&
         (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN))
       session.redraw = true;

@@ -104,15 +104,17 @@ void PreviewSession::seek(double t) {
   jumped = true;
 }
 
+void PreviewSession::catchUp() {
+  if (!jumped) return;
+  renderer.replayTo((float)transport.time);
+  if (!transport.paused) sound.playFrom(transport.time);
+  jumped = false;
+  lastTicks = counterNow();  // the replay's time is not show time
+}
+
 void PreviewSession::drawShowFrame() {
-  float t = (float)transport.time;
-  if (jumped) {
-    renderer.replayTo(t);
-    if (!transport.paused) sound.playFrom(transport.time);
-    jumped = false;
-    lastTicks = counterNow();  // the replay's time is not show time
-  }
-  renderer.draw(t);
+  catchUp();
+  renderer.draw((float)transport.time);
 }
 
 void PreviewSession::updateReadout() {
@@ -207,6 +209,7 @@ void PreviewSession::step() {
   // Drawn again while paused, the frame is drawn as after a seek: its state
   // was already advanced past it.
   if (transport.paused) jumped = true;
+  catchUp();
   int64_t begin = counterNow();
   drawShowFrame();
   if (showReadout) {

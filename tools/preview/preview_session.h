@@ -24,7 +24,7 @@ class PreviewSession {
   bool jumped = true;    // the show time jumped since the last frame: replay before drawing it
   bool redraw = true;    // the frame must be drawn again though the time stands (paused)
   bool showReadout = true;
-  double frameMilliseconds = 0;  // drawing, readout and swap of the last frame
+  double frameMilliseconds = 0;  // drawing, readout and swap of the last frame (a replay before it not counted)
   std::string problem;   // the last reload failure, shown until the next good load
   int64_t lastTicks = 0;
   double ticksPerSecond = 0;
@@ -43,7 +43,10 @@ class PreviewSession {
   void seek(double t);
   // One turn: wall time, transport, the frame when one is due, the music fed.
   void step();
-  // The frame at the transport's time into the back buffer (replayed first
+  // After a jump: the scenes' state rebuilt for the transport's time, and the
+  // music moved there when playing. Nothing otherwise.
+  void catchUp();
+  // The frame at the transport's time into the back buffer (caught up first
   // after a jump), without the readout or a swap.
   void drawShowFrame();
   // Loads again what the watch reports changed: an effect file into every
