@@ -1,6 +1,7 @@
-// The shell objects for the offline renderer, in the show's order. The Loader
-// opens the show's data.zip once the options are read (render_main.cpp), so
-// --help and wrong usage never depend on it.
+// The shell objects for the offline renderer and the preview, which is built
+// on it, in the show's order. The Loader opens the show's data.zip once the
+// options are read (render_main.cpp, preview_main.cpp), so --help and wrong
+// usage never depend on it.
 #include "app/log.h"
 #include "app/screen.h"
 #include "audio/sound.h"
