@@ -76,6 +76,8 @@ int runPreviewBenchmark(PreviewSession& session, int repeats) {
     printRow(name, reloads);
     printRow("  the first frame after it", firstFrames);
     printRow("  the frame after that", frames);
+    double cost = percentile(reloads, 0.5) + percentile(firstFrames, 0.5) - percentile(frames, 0.5);
+    std::printf("%-44s %10.2f\n", "  reload with the driver's share, medians", cost);
   }
 
   // Seeks: the replay from the start to a time in each section, the frame

@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
   if (answered >= 0) return answered;
   Options options;
   if (int bad = parse(argc, argv, &options)) return bad;
+  // Every reload the benchmark times compiles afresh, as after a real edit,
+  // not from Mesa's cache of programs it has seen.
+  if (options.bench) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   if (loader.open(showArchivePath().c_str()) != 0) return 1;  // the Loader has said why
   PreviewSession session;
   if (session.open(options.width, options.height, options.assets) != 0) return 1;
