@@ -124,3 +124,52 @@ TEST_F(LoaderFixture, AMissingOrDamagedArchiveIsReportedOnce) {
     EXPECT_EQ(archive.fileSize("a"), 0u);
   }
 }
+
+// The preview's loose files: an item found under the loose folder as a regular
+// file is read from it; anything else (no file, a folder, a name that would
+// leave the folder) reads the archive's copy.
+TEST_F(LoaderFixture, LooseFilesComeBeforeTheArchivesCopy) {
+  open(buildZip({storedEntry("shaders/a.cgfx", textBytes("archive")), storedEntry("shaders/b.cgfx", textBytes("archive")),
+                 storedEntry("c.txt", textBytes("archive"))}));
+  ASSERT_TRUE(archiveLoader->opened);
+  ASSERT_EQ(system(("mkdir -p '" + dir.file("loose/shaders/b.cgfx") + "'").c_str()), 0);
+  writeBinaryFile(dir.file("loose/shaders/a.cgfx"), textBytes("the loose copy"));
+  writeBinaryFile(dir.file("c.txt"), textBytes("outside the folder"));
+  archiveLoader->looseFolder = dir.file("loose");
+  const struct {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"shaders/a.cgfx", "the loose copy"},
+      {"shaders/b.cgfx", "archive"},  // a folder of that name
+      {"c.txt", "archive"},           // no loose file
+      {"../c.txt", ""},               // leaves the folder: nor is it in the archive
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t size = archiveLoader->fileSize(c.name);
+    EXPECT_EQ(size, std::string(c.expected).size());
+    if (size == 0) continue;
+    std::vector<char> buffer(size);
+    char* data = buffer.data();
+    ASSERT_EQ(archiveLoader->extractFile(c.name, &data), 0);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), c.expected);
+  }
+}
+
+// A save under way between the size and the read: the read fails rather
+// than hand over a mix of old and new bytes or run past the buffer.
+TEST_F(LoaderFixture, ALooseFileThatChangesLengthFailsItsRead) {
+  open(buildZip({storedEntry("shaders/a.cgfx", textBytes("archive"))}));
+  ASSERT_EQ(system(("mkdir -p '" + dir.file("shaders") + "'").c_str()), 0);
+  ASSERT_TRUE(writeBinaryFile(dir.file("shaders/a.cgfx"), textBytes("short")));
+  archiveLoader->looseFolder = dir.path;
+  uint32_t size = archiveLoader->fileSize("shaders/a.cgfx");
+  ASSERT_EQ(size, 5u);
+  for (const char* now : {"much longer now", "shor"}) {
+    writeBinaryFile(dir.file("shaders/a.cgfx"), textBytes(now));
+    std::vector<char> buffer(size);
+    char* data = buffer.data();
+    EXPECT_NE(archiveLoader->extractFile("shaders/a.cgfx", &data), 0) << now;
+  }
+}
