@@ -145,4 +145,26 @@ TEST_F(PreviewReload, RewrittenArchiveLoadsTheShowAgainAtTheSameTime) {
   EXPECT_EQ(rgba, before);
 }
 
+// A broken picture keeps the running show and says which item failed; taking
+// it away loads the show again with data.zip's copy.
+TEST_F(PreviewReload, ABrokenPictureKeepsTheShowAndItsRemovalLoadsTheArchivesCopy) {
+  const std::string picture = assets->file("data/textures/quib35verivurid.jpg");  // the closing picture at 238 s
+  reloadAndDraw(&session->showReloads, 0);
+  std::vector<unsigned char> before = rgba;
+  int reloads = session->showReloads;
+  ASSERT_EQ(std::system(("mkdir -p '" + assets->file("data/textures") + "'").c_str()), 0);
+  save(picture, std::string(4000, 'x'));
+  session->problem.clear();
+  reloadAndDraw(&session->showReloads, reloads + 1);
+  EXPECT_EQ(session->showReloads, reloads);
+  EXPECT_EQ(session->problem.rfind("textures/quib35verivurid.jpg: ", 0), 0u) << session->problem;
+  EXPECT_EQ(rgba, before);
+
+  ASSERT_EQ(unlink(picture.c_str()), 0);
+  reloadAndDraw(&session->showReloads, reloads + 1);
+  EXPECT_EQ(session->showReloads, reloads + 1);
+  EXPECT_TRUE(session->problem.empty()) << session->problem;
+  EXPECT_EQ(rgba, before);
+}
+
 }  // namespace

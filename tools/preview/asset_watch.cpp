@@ -22,7 +22,7 @@ bool isFolder(const std::string& path) {
 
 AssetWatch::~AssetWatch() { close(); }
 
-void AssetWatch::watchTree(const std::string& folder, const std::string& prefix) {
+void AssetWatch::watchTree(const std::string& folder, const std::string& prefix, std::vector<std::string>* found) {
   int watch = inotify_add_watch(fd, folder.c_str(), fileEvents | IN_ONLYDIR);
   if (watch < 0) {
     std::fprintf(stderr, "verivurid-preview: cannot watch %s: %s\n", folder.c_str(), std::strerror(errno));
@@ -34,7 +34,10 @@ void AssetWatch::watchTree(const std::string& folder, const std::string& prefix)
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (isFolder(folder + "/" + name)) watchTree(folder + "/" + name, prefix + name + "/");
+    if (isFolder(folder + "/" + name))
+      watchTree(folder + "/" + name, prefix + name + "/", found);
+    else if (found && std::find(found->begin(), found->end(), prefix + name) == found->end())
+      found->push_back(prefix + name);
   }
   closedir(dir);
 }
@@ -47,7 +50,7 @@ int AssetWatch::open(const std::string& data, const std::string& archivePath) {
     return 1;
   }
   dataFolder = data;
-  if (!dataFolder.empty()) watchTree(dataFolder, "");
+  if (!dataFolder.empty()) watchTree(dataFolder, "", nullptr);
   size_t slash = archivePath.rfind('/');
   std::string archiveFolder = slash == std::string::npos ? "." : archivePath.substr(0, slash);
   archiveName = slash == std::string::npos ? archivePath : archivePath.substr(slash + 1);
@@ -77,7 +80,9 @@ void AssetWatch::poll(std::vector<std::string>* items, bool* archiveChanged) {
       auto folder = folders.find(event->wd);
       if (folder == folders.end()) continue;
       if (event->mask & IN_ISDIR) {
-        if (event->mask & (IN_CREATE | IN_MOVED_TO)) watchTree(dataFolder + "/" + folder->second + name, folder->second + name + "/");
+        // Files may have been written into it before its watch began.
+        if (event->mask & (IN_CREATE | IN_MOVED_TO))
+          watchTree(dataFolder + "/" + folder->second + name, folder->second + name + "/", items);
         continue;
       }
       if (event->mask == IN_CREATE) continue;  // wait for the writer to close it

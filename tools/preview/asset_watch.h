@@ -29,5 +29,7 @@ class AssetWatch {
   void close();
 
  private:
-  void watchTree(const std::string& folder, const std::string& prefix);
+  // Watches the folder and those under it; the files already in them are
+  // appended to *found when it is not null (a folder made while watching).
+  void watchTree(const std::string& folder, const std::string& prefix, std::vector<std::string>* found);
 };

@@ -17,6 +17,7 @@
 #include "fxruntime/fx.h"
 #include "platform/counter.h"
 #include "resources/data_location.h"
+#include "resources/load_failure.h"
 #include "resources/loader.h"
 #include "resources/mesh.h"
 #include "resources/shader_effect.h"
@@ -138,8 +139,10 @@ void PreviewSession::reloadChanged() {
     if (isEffect) {
       reloadEffect(item);
     } else if (archiveHolds(item)) {
+      lastLoadFailure.step = nullptr;
       if (checkItem(item) != 0) {
-        problem = item + ": did not load (the previous version stays)";
+        const char* step = lastLoadFailure.step ? lastLoadFailure.step : "load";
+        problem = item + ": " + step + " failed; the previous version stays";
         std::fprintf(stderr, "verivurid-preview: %s\n", problem.c_str());
       } else {
         whole = true;
