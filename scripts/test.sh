@@ -66,7 +66,7 @@ stage_done "build"
 run_suite build "$@" || code=1
 stage_done "tests"
 
-# CI's sanitizer run leaves out five tests that only repeat, under the
+# CI's sanitizer run leaves out six tests that only repeat, under the
 # sanitizers, work that the sanitizer build or another sanitized test has
 # already done, and one that checks packaging rather than code; the plain
 # suite runs them, and scripts/test-sanitized.sh runs the whole sanitizer
@@ -90,6 +90,9 @@ repeats=(
   # plain suite's run covers it, and a sanitized show would only add the
   # sanitizers' run-time to what the roots must hold
   'release_clean_roots'
+  # the whole show drawn frame by frame to compare the preview's seeks with:
+  # the replay they rest on runs sanitized in the compositing tests
+  'PreviewSeek\.FramesAfterASeekAreTheRunsAndTheRenderToolsFrames'
 )
 skip=$(IFS='|'; echo "^sanitized\.(.*/)?(${repeats[*]})\$")
 

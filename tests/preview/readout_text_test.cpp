@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo.h"
-#include "tools/preview/readout_text.h"
 #include "demo/show_schedule.h"
+#include "tools/preview/readout_text.h"
 #include "tools/preview/transport.h"
 
 namespace {

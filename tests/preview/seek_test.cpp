@@ -24,7 +24,7 @@
 namespace {
 
 const int width = 160, height = 90;
-const int fps = 20;  // the fixed clock of the run, the replay and the render tool
+const int fps = 10;  // the fixed clock of the run, the replay and the render tool (the show's 60 costs six times the run)
 
 struct PreviewSeek : ::testing::Test {
   inline static PreviewSession* session = nullptr;

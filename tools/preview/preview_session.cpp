@@ -13,6 +13,7 @@
 
 #include "audio/sound.h"
 #include "demo/demo.h"
+#include "demo/show_schedule.h"
 #include "app/screen.h"
 #include "fxruntime/fx.h"
 #include "platform/counter.h"
@@ -24,7 +25,6 @@
 #include "resources/texture.h"
 #include "tools/preview/effect_problem.h"
 #include "tools/preview/readout_text.h"
-#include "demo/show_schedule.h"
 
 namespace {
 int64_t counterNow() {

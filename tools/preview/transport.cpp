@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-void Transport::start(double showLength, std::vector<double> boundaryTimes) {
+void Transport::start(double showLength, const std::vector<double>& boundaryTimes) {
   length = showLength;
   boundaries.clear();
   for (double b : boundaryTimes)

@@ -37,8 +37,9 @@ class Transport {
   std::vector<double> boundaries;  // ascending, within [0, length]
 
   // The show's length and the boundaries to jump between (any order, any
-  // duplicates); starts at 0, playing.
-  void start(double showLength, std::vector<double> boundaryTimes);
+  // duplicates; the show's are showBoundaries() of demo/show_schedule.h);
+  // starts at 0, playing.
+  void start(double showLength, const std::vector<double>& boundaryTimes);
   // Applies a key; true when the show time jumped.
   bool press(TransportKey key, bool shift = false);
   // Moves to t, clamped to [0, length]. Always a jump.
