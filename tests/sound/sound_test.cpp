@@ -304,9 +304,9 @@ TEST_F(OutputFixture, AfterASeekTheMusicIsHeardFromTheNewTime) {
       run.heardAt.push_back(c.seekTo + t + latency);
       run.heard.insert(run.heard.end(), buffer.begin(), buffer.end());
     }
-    std::vector<double> offsets = clickOffsets(run, frames, rate, 0.25, 0.5);
-    EXPECT_GE(offsets.size(), 5u);
-    for (size_t i = 0; i < offsets.size(); ++i) EXPECT_LT(std::fabs(offsets[i]), 0.010) << "click " << i;
+    // Heard from the seek's time on (after one device buffer): the clicks due
+    // before it never sound, and the first heard is the first due after it.
+    expectClicksAt(heardClicks(run, frames, rate), clicksDue(0.25, 0.5, c.seekTo + 3.0, 0.0, c.seekTo + latency));
   }
   EXPECT_TRUE(capturedMessages().empty());
 }
