@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Valgrind memcheck over a short offline render: the show loaded from data.zip
 # (every picture, effect, mesh and the music) and a few frames drawn, at a
-# small size. Fails (exit 1) on any memory error and on any leak that the
+# small size, by render-frames (tests/hardening/render_frames.cpp: the
+# renderer's code without the video writer's libraries). Fails (exit 1) on any memory error and on any leak that the
 # suppressions in tools/sanitizers/valgrind.supp do not explain (those are
 # the GL driver's, DevIL's and the other libraries' own, each with its reason).
 #   scripts/valgrind-render.sh [BIN_DIR]      (default build/bin)
@@ -16,7 +17,7 @@ trap 'rm -rf "$out"' EXIT
 run=(valgrind --tool=memcheck --error-exitcode=99
      --leak-check=full --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect
      --suppressions="$root/tools/sanitizers/valgrind.supp" --num-callers=40 --log-file="$out/memcheck.txt"
-     ./verivurid-render --size 160x90 --out "$out" --time 35 --time 109.5 --time 155.3 --time 236)
+     ./render-frames "$out" 35 109.5 155.3 236)
 cd "$bin"
 # One llvmpipe thread: valgrind runs the threads one at a time anyway.
 export LP_NUM_THREADS=0
