@@ -114,47 +114,73 @@ int Sound::init() {
     }
   }
 
-  uint32_t size = loader.fileSize(soundTrackPath);
-  if (size == 0) {
-    if (coreLog.enabled) coreLog.stream << " sound init: no data." << std::endl;
-    system->close();
-    return 1;
-  }
-  if (size > maxMusicBytes) {
-    result = SoundErrMemory;
-    report(soundErrorText(result), "Sound::init");
-    system->close();
-    return 1;
-  }
-  musicData.assign(size, 0);
-  char* bytes = (char*)musicData.data();
-  if (loader.extractFile(soundTrackPath, &bytes) != 0) {  // the Loader has shown its message
-    system->close();
-    return 1;
-  }
-  createInfo.data = musicData.data();
-  createInfo.size = musicData.size();
-  sound = new MusicStream;
-  result = sound->open(&createInfo);
-  if (result != SoundOk) {
-    report(soundErrorText(result), "Sound::init");
-    delete sound;
-    sound = nullptr;
-    system->close();
-    return 1;
-  }
-  // The first seconds are decoded before the clock starts; data that breaks
-  // down this early is a damaged file, not a hiccup of the show.
-  result = sound->decode(0, sound->ringFrames / 2);
-  if (result != SoundOk) {
-    report(soundErrorText(result), "Sound::init");
-    delete sound;
-    sound = nullptr;
+  if (readTrack(musicData, "Sound::init") != 0 || openStream("Sound::init") != 0) {
     system->close();
     return 1;
   }
   channel = new MusicChannel;
   ready = true;
+  return 0;
+}
+
+int Sound::readTrack(std::vector<unsigned char>& bytes, const char* caption) {
+  uint32_t size = loader.fileSize(soundTrackPath);
+  if (size == 0) {
+    if (coreLog.enabled) coreLog.stream << " sound init: no data." << std::endl;
+    return 1;
+  }
+  if (size > maxMusicBytes) {
+    result = SoundErrMemory;
+    report(soundErrorText(result), caption);
+    return 1;
+  }
+  bytes.assign(size, 0);
+  char* data = (char*)bytes.data();
+  return loader.extractFile(soundTrackPath, &data) != 0 ? 1 : 0;  // the Loader has shown its message
+}
+
+int Sound::openStream(const char* caption) {
+  createInfo = VorbisMemoryStream();
+  createInfo.data = musicData.data();
+  createInfo.size = musicData.size();
+  sound = new MusicStream;
+  result = sound->open(&createInfo);
+  // The first seconds are decoded before the clock starts; data that breaks
+  // down this early is a damaged file, not a hiccup of the show.
+  if (result == SoundOk) result = sound->decode(0, sound->ringFrames / 2);
+  if (result != SoundOk) {
+    report(soundErrorText(result), caption);
+    delete sound;
+    sound = nullptr;
+    return 1;
+  }
+  return 0;
+}
+
+int Sound::reloadMusic() {
+  if (!ready) return 0;
+  std::vector<unsigned char> bytes;
+  if (readTrack(bytes, "Sound::reloadMusic") != 0) return 1;
+  // Tried on its own first, so a track that does not decode keeps the old one.
+  VorbisMemoryStream trial;
+  trial.data = bytes.data();
+  trial.size = bytes.size();
+  MusicStream probe;
+  result = probe.open(&trial);
+  if (result == SoundOk) result = probe.decode(0, probe.ringFrames / 2);
+  if (result != SoundOk) {
+    report(soundErrorText(result), "Sound::reloadMusic");
+    return 1;
+  }
+  stop();  // no callback reads the stream while it is replaced
+  delete sound;
+  sound = nullptr;
+  musicData.swap(bytes);
+  if (openStream("Sound::reloadMusic") != 0) {
+    ready = false;
+    return 1;
+  }
+  updateFailed = false;
   return 0;
 }
 

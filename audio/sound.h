@@ -57,6 +57,11 @@ class Sound {
   // (a seek while playing, or a resume), moving the show clock's origin with
   // it; stop pauses it until the next playFrom.
   void playFrom(double seconds);
+  // The preview's reload: reads the track from the archive again and decodes
+  // from it from now on. The music stops; playFrom starts it again. A track
+  // that cannot be read or decoded is reported and the old one stays (1).
+  // Nothing to do while not ready (0).
+  int reloadMusic();
 
   // The output's buffer filler (SDL's callback calls it; tests may too).
   void fillOutput(float* stereo, int frames, int64_t nowTicks);
@@ -64,6 +69,11 @@ class Sound {
   int64_t heardFrame() const;
   // Decodes what the output and the spectrum will need next.
   void feed(int64_t heard);
+  // The track's bytes from the archive; 1 after reporting under `caption`.
+  int readTrack(std::vector<unsigned char>& bytes, const char* caption);
+  // `sound` opened over musicData, its first seconds decoded; 1 after
+  // reporting (and `sound` null).
+  int openStream(const char* caption);
 };
 
 extern Sound sound;

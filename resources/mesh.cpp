@@ -63,7 +63,7 @@ int readMeshFile(const std::string& path, Loader& loader, std::vector<char>& byt
   return 0;
 }
 
-int acceptMesh(Mesh& mesh, Mesh& parsed) {
+int acceptMesh(Mesh& mesh, Mesh& parsed, const std::string& path) {
   std::string why;
   if (checkMesh(parsed, &why) != 0) {
     if (coreLog.enabled) coreLog.stream << " file error, " << why << std::endl;
@@ -74,5 +74,6 @@ int acceptMesh(Mesh& mesh, Mesh& parsed) {
   mesh.uvs.swap(parsed.uvs);
   mesh.polygons.swap(parsed.polygons);
   mesh.textures.swap(parsed.textures);
+  mesh.path = path;
   return 0;
 }

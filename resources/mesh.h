@@ -23,12 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "resources/live_list.h"
 #include "resources/texture.h"
 
 class Loader;
 
-class Mesh {
+// Every mesh alive is on one list, so the preview can find the meshes made
+// from a file that changed and load them again in place (reloadMesh).
+class Mesh : public LiveListed<Mesh> {
  public:
+  std::string path;             // the archive item it was loaded from; empty for a mesh built in code
   uint32_t indexBuffer = 0;     // GL index buffer, when uploaded into these members
   uint32_t vertexBuffer = 0;    // GL interleaved vertex buffer, likewise
   std::vector<float> points;    // x y z per vertex
@@ -51,6 +55,14 @@ int loadBinMmf(Mesh& mesh, const std::string& path, Loader& loader);
 // writes their names. Always 0. Takes the uvs by value, as callers expect.
 int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, const std::vector<float>& points,
                const std::vector<float>& normals, unsigned usage, uint32_t& vertexBuffer, std::vector<float> uvs);
+// Fills the mesh's buffers again, under the same names, from its arrays; a
+// mesh without buffers keeps none. Always 0.
+int refillMeshBuffers(const Mesh& mesh);
+// Loads the item again into every live mesh loaded from it, arrays and
+// buffers, so every owner draws the new one. 0 on success (also when no mesh
+// is loaded from it); 1 when the file fails the loader's checks, with every
+// mesh unchanged. *meshes counts the meshes loaded again.
+int reloadMesh(Loader& loader, const std::string& path, int* meshes);
 // Draws an uploaded mesh; leaves both buffer bindings at 0 and the client arrays off.
 void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexCount, size_t indexCount);
 // The same split for a run of draws of one mesh with only matrices, uniforms

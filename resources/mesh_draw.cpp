@@ -23,10 +23,11 @@ static void logBoundBufferSize(GLenum target) {
   if (coreLog.enabled) coreLog.stream << "\tallocated mem size: " << size << " bytes." << std::endl;
 }
 
-int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, const std::vector<float>& points,
-               const std::vector<float>& normals, unsigned usage, uint32_t& vertexBuffer, std::vector<float> uvs) {
+// Fills the two named buffers from the arrays.
+static void fillBuffers(uint32_t indexBuffer, const std::vector<int32_t>& polygons, const std::vector<float>& points,
+                        const std::vector<float>& normals, unsigned usage, uint32_t vertexBuffer,
+                        const std::vector<float>& uvs) {
   if (coreLog.enabled) coreLog.stream << "uploading polygons.." << std::endl;
-  glGenBuffers(1, &indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(polygons.size() * 4), polygons.data(), usage);
   logBoundBufferSize(GL_ELEMENT_ARRAY_BUFFER);
@@ -42,12 +43,26 @@ int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, cons
     if (normals.size() >= 3 * j + 3) std::memcpy(vertex + 2, &normals[3 * j], 3 * sizeof(float));
     std::memcpy(vertex + 5, &points[3 * j], 3 * sizeof(float));
   }
-  glGenBuffers(1, &vertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(interleaved.size() * sizeof(float)), interleaved.data(), usage);
   std::vector<float>().swap(interleaved);
   logBoundBufferSize(GL_ARRAY_BUFFER);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, const std::vector<float>& points,
+               const std::vector<float>& normals, unsigned usage, uint32_t& vertexBuffer, std::vector<float> uvs) {
+  glGenBuffers(1, &indexBuffer);
+  glGenBuffers(1, &vertexBuffer);
+  fillBuffers(indexBuffer, polygons, points, normals, usage, vertexBuffer, uvs);
+  return 0;
+}
+
+int refillMeshBuffers(const Mesh& mesh) {
+  if (mesh.indexBuffer == 0 || mesh.vertexBuffer == 0) return 0;
+  // Every mesh of the show is uploaded once, for drawing many times.
+  fillBuffers(mesh.indexBuffer, mesh.polygons, mesh.points, mesh.normals, GL_STATIC_DRAW, mesh.vertexBuffer,
+              mesh.uvs);
   return 0;
 }
 

@@ -22,6 +22,7 @@ int parseBinMmf(const unsigned char* bytes, size_t size, Mesh& out, std::string*
 // Shared by both loaders: reads the whole item into `bytes` with the loaders'
 // log lines; 0 on success, 1 after logging the failure.
 int readMeshFile(const std::string& path, Loader& loader, std::vector<char>& bytes);
-// Moves the parsed arrays into `mesh` when checkMesh accepts them (0), or logs
-// why not and leaves `mesh` untouched (1). Buffer names are not touched.
-int acceptMesh(Mesh& mesh, Mesh& parsed);
+// Moves the parsed arrays into `mesh` and names it after `path` when
+// checkMesh accepts them (0), or logs why not and leaves `mesh` untouched (1).
+// Buffer names are not touched.
+int acceptMesh(Mesh& mesh, Mesh& parsed, const std::string& path);

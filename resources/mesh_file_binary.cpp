@@ -67,7 +67,7 @@ int loadBinMmf(Mesh& mesh, const std::string& path, Loader& loader) {
     noteLoadFailure(path.c_str(), "parse");
     return 1;
   }
-  if (acceptMesh(mesh, parsed) == 0) return 0;
+  if (acceptMesh(mesh, parsed, path) == 0) return 0;
   noteLoadFailure(path.c_str(), "parse");
   return 1;
 }

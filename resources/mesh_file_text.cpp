@@ -117,7 +117,7 @@ int loadMmf(Mesh& mesh, Loader& loader) {
   if (readMeshFile(kQuadPath, loader, bytes) != 0) return 1;
   Mesh parsed;
   parseMmfText(bytes.data(), bytes.size(), loader.lineBuffer, parsed);
-  if (acceptMesh(mesh, parsed) == 0) return 0;
+  if (acceptMesh(mesh, parsed, kQuadPath) == 0) return 0;
   noteLoadFailure(kQuadPath, "parse");
   return 1;
 }

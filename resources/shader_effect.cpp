@@ -17,33 +17,6 @@
 #include "resources/load_failure.h"
 #include "resources/loader.h"
 
-// Constant-initialised, so records of globals built before this file's
-// statics are listed too.
-static ShaderEffect* liveShaderEffects = nullptr;
-
-ShaderEffect::ShaderEffect() {
-  nextLive = liveShaderEffects;
-  if (nextLive) nextLive->previousLive = this;
-  liveShaderEffects = this;
-}
-
-ShaderEffect::ShaderEffect(const ShaderEffect& other) : ShaderEffect() { *this = other; }
-
-ShaderEffect& ShaderEffect::operator=(const ShaderEffect& other) {
-  path = other.path;
-  effect = other.effect;
-  technique = other.technique;
-  return *this;
-}
-
-ShaderEffect::~ShaderEffect() {
-  if (previousLive) previousLive->nextLive = nextLive;
-  if (nextLive) nextLive->previousLive = previousLive;
-  if (liveShaderEffects == this) liveShaderEffects = nextLive;
-}
-
-ShaderEffect* firstLiveShaderEffect() { return liveShaderEffects; }
-
 void reportCgError() {
   int error = FX_NO_ERROR;
   const char* text = fxGetLastErrorString(&error);

@@ -3,28 +3,23 @@
 #pragma once
 #include <string>
 
+#include "resources/live_list.h"
+
 struct FxEffect;
 struct FxTechnique;
 class Loader;
 
-class ShaderEffect {
+// Every record alive is on one list, so the preview can find the records of
+// an effect file that changed and load them again.
+class ShaderEffect : public LiveListed<ShaderEffect> {
  public:
   std::string path;                  // archive path, set by the owner before loading
   FxEffect* effect = nullptr;        // null when creation failed
   FxTechnique* technique = nullptr;  // null when no technique validated
-
-  // Every record alive is on one list, so the preview can find the records
-  // of an effect file that changed and load them again.
-  ShaderEffect();
-  ShaderEffect(const ShaderEffect& other);
-  ShaderEffect& operator=(const ShaderEffect& other);
-  ~ShaderEffect();
-  ShaderEffect* nextLive = nullptr;
-  ShaderEffect* previousLive = nullptr;
 };
 
 // The first record alive (then follow nextLive); null when there is none.
-ShaderEffect* firstLiveShaderEffect();
+inline ShaderEffect* firstLiveShaderEffect() { return ShaderEffect::firstLive(); }
 
 // 0 when a technique was chosen, 1 otherwise; reads shader.path, writes
 // shader.effect and shader.technique. Uses screen.cgContext. Logs its progress.

@@ -10,10 +10,13 @@
 // anything else becomes a GL_TEXTURE_2D of the first picture, bottom row first,
 // with the Screen's anisotropy. Both are GL_RGBA8 with driver-made mipmaps and
 // clamp-to-edge wrapping. Needs a current GL context and ilInit() done once.
-// Texture objects are never deleted: they end with the GL context.
+// The show never deletes a texture object: they end with the GL context.
+// Every object loadTexture makes is remembered with its item, so the preview
+// can load a changed picture again into the objects that already show it.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Loader;
 
@@ -26,3 +29,14 @@ class GLTexture {
 // 0 on success, 1 on failure (never a message box; the log holds the cause).
 // The texture stays bound to its target when loadTexture returns.
 int loadTexture(Loader& loader, GLTexture& texture);
+
+// Loads the item again into every texture object loadTexture made from it, so
+// every holder of those names shows the new pictures; *names lists them. 0 on
+// success (also when no object was made from it); 1 when the file fails the
+// checks or the decoder (the failure noted as loadTexture notes it), 2 when it
+// is a cube map where the objects hold a flat picture, or the reverse. On a
+// failure every object keeps its pictures. Needs the context they belong to.
+int reloadTexture(Loader& loader, const std::string& path, std::vector<uint32_t>* names);
+// Deletes every texture object loadTexture made and forgets them, for a
+// preview that loads the whole show again.
+void deleteLoadedTextures();

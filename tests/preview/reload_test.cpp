@@ -2,20 +2,31 @@
 // of the bloom's last pass, the effect every frame ends with: an edit of its
 // colour shows in the next frame without a restart; a broken save keeps the
 // old frame and names the file and line; the next good save replaces it; the
-// file's removal falls back to data.zip's copy; a rewritten data.zip loads the
-// whole show again at the same show time.
+// file's removal falls back to data.zip's copy. Pictures and meshes are
+// filled again in place, without loading the show again; a rewritten
+// data.zip loads the whole show and its music again at the same show time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <zip.h>
+
+#include "app/screen.h"
+#include "audio/output_methods.h"
+#include "audio/sound.h"
 #include "resources/loader.h"
+#include "resources/mesh.h"
+#include "resources/mesh_file.h"
+#include "tests/sound/sound_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tools/assetgen/meshes/mmf_writer.h"
 #include "tools/preview/preview_session.h"
 
 namespace {
@@ -59,9 +70,14 @@ struct PreviewReload : ::testing::Test {
     std::string command = "mkdir -p '" + shaders + "' && cp '" VV_BIN_DIR "/data.zip' '" + assets->path + "/data.zip'";
     if (std::system(command.c_str()) != 0) return;
     save(effectPath(), sourceEffect());
+    // The music as the show plays it without a device: decoded on the clock.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    screen.outputType = OutputNoSound;
     session = new PreviewSession;
     session->archivePath = assets->file("data.zip");
     opened = loader.open(session->archivePath.c_str()) == 0 && session->open(width, height, assets->path) == 0;
+    if (!opened) return;
+    opened = sound.init() == 0;
     if (!opened) return;
     session->start();
     session->transport.paused = true;
@@ -76,12 +92,14 @@ struct PreviewReload : ::testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(opened) << "the preview did not open on " VV_BIN_DIR "/data.zip"; }
 
-  // Lets the watch see the saves (inotify is quick, not synchronous), then
-  // draws the frame at the paused show time.
+  // Lets the watch see the saves (inotify is quick, not synchronous) until
+  // the counter reaches `expected` or a new problem is reported, then draws
+  // the frame at the paused show time.
   void reloadAndDraw(int* counter, int expected) {
+    const std::string earlierProblem = session->problem;
     for (int i = 0; i < 200 && *counter < expected; ++i) {
       session->reloadChanged();
-      if (*counter >= expected || !session->problem.empty()) break;
+      if (*counter >= expected || (!session->problem.empty() && session->problem != earlierProblem)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     session->jumped = true;
@@ -89,6 +107,12 @@ struct PreviewReload : ::testing::Test {
     session->renderer.read(GL_RGBA, &rgba);
   }
   const unsigned char* centre() const { return &rgba[((size_t)(height / 2) * width + width / 2) * 4]; }
+  const unsigned char* pixel(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
+  // Seeks, paused, and draws the frame there.
+  void drawAt(double t) {
+    session->seek(t);
+    reloadAndDraw(&session->itemReloads, 0);
+  }
 };
 
 // Near the colour: the closing picture's overlay and the beat flash are still
@@ -133,38 +157,224 @@ TEST_F(PreviewReload, AnEditShowsBrokenSavesKeepTheOldFrameAndRemovalFallsBack) 
   EXPECT_EQ(rgba, original);
 }
 
-TEST_F(PreviewReload, RewrittenArchiveLoadsTheShowAgainAtTheSameTime) {
+// data.zip with its soundtrack replaced, written as the build writes it: a
+// new file renamed over the old.
+bool rewriteWithTrack(const std::string& archive, const Bytes& track) {
+  std::string scratch = archive + ".new";
+  if (std::system(("cp '" VV_BIN_DIR "/data.zip' '" + scratch + "'").c_str()) != 0) return false;
+  int error = 0;
+  zip_t* zip = zip_open(scratch.c_str(), 0, &error);
+  if (!zip) return false;
+  void* copy = std::malloc(track.size());
+  std::memcpy(copy, track.data(), track.size());
+  zip_source_t* source = zip_source_buffer(zip, copy, track.size(), 1);
+  if (!source || zip_file_add(zip, soundTrackPath, source, ZIP_FL_OVERWRITE) < 0) {
+    zip_discard(zip);
+    return false;
+  }
+  return zip_close(zip) == 0 && std::rename(scratch.c_str(), archive.c_str()) == 0;
+}
+
+// The whole show loads again at the same show time, the music with it: the
+// sound plays the new track, and the frames read the new track's spectrum.
+TEST_F(PreviewReload, RewrittenArchiveLoadsTheShowAndItsMusicAgainAtTheSameTime) {
   reloadAndDraw(&session->showReloads, 0);
   std::vector<unsigned char> before = rgba;
+  const std::vector<unsigned char> originalTrack = sound.musicData;
+  const size_t originalFrames = session->renderer.music.size();
+  const Bytes kicks = encodeOggVorbis(kickTrack(4.0, 0.5, 44100), 2, 44100);
+  ASSERT_FALSE(kicks.empty());
+  int shows = session->showReloads;
+
+  ASSERT_TRUE(rewriteWithTrack(assets->file("data.zip"), kicks));
+  reloadAndDraw(&session->showReloads, shows + 1);
+  EXPECT_EQ(session->showReloads, shows + 1);
+  EXPECT_TRUE(session->problem.empty()) << session->problem;
+  EXPECT_EQ(session->transport.time, showTime);
+  EXPECT_TRUE(sound.ready);
+  EXPECT_EQ(sound.musicData, std::vector<unsigned char>(kicks.begin(), kicks.end()));
+  EXPECT_EQ(session->renderer.music.size(), (size_t)4 * 44100 * 2);
+
   std::string command = "cp '" VV_BIN_DIR "/data.zip' '" + assets->file("data.zip") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  reloadAndDraw(&session->showReloads, 1);
-  EXPECT_EQ(session->showReloads, 1);
+  reloadAndDraw(&session->showReloads, shows + 2);
+  EXPECT_EQ(session->showReloads, shows + 2);
   EXPECT_TRUE(session->problem.empty()) << session->problem;
+  EXPECT_EQ(sound.musicData, originalTrack);
+  EXPECT_EQ(session->renderer.music.size(), originalFrames);
   EXPECT_EQ(session->transport.time, showTime);
   EXPECT_EQ(rgba, before);
 }
 
-// A broken picture keeps the running show and says which item failed; taking
-// it away loads the show again with data.zip's copy.
+// A picture that does not pass keeps the running show, pictures included,
+// and says which item failed and why; taking it away loads data.zip's copy.
 TEST_F(PreviewReload, ABrokenPictureKeepsTheShowAndItsRemovalLoadsTheArchivesCopy) {
-  const std::string picture = assets->file("data/textures/quib35verivurid.jpg");  // the closing picture at 238 s
-  reloadAndDraw(&session->showReloads, 0);
-  std::vector<unsigned char> before = rgba;
-  int reloads = session->showReloads;
+  struct Case {
+    const char* item;
+    double time;        // when the item shows
+    std::string bytes;  // the broken save
+    const char* says;   // after "ITEM: "
+  };
+  const Case cases[] = {
+      {"textures/quib35verivurid.jpg", showTime, std::string(4000, 'x'), "decode failed"},
+      // A flat picture where the scenes hold a cube map: it decodes, but it
+      // cannot take the cube map's place.
+      {"textures/sky.dds", 130.0, readTextFile(VV_SOURCE_DIR "/docs/preview-readout.png"),
+       "a cube map and a flat picture do not replace each other"},
+  };
   ASSERT_EQ(std::system(("mkdir -p '" + assets->file("data/textures") + "'").c_str()), 0);
-  save(picture, std::string(4000, 'x'));
-  session->problem.clear();
-  reloadAndDraw(&session->showReloads, reloads + 1);
-  EXPECT_EQ(session->showReloads, reloads);
-  EXPECT_EQ(session->problem.rfind("textures/quib35verivurid.jpg: ", 0), 0u) << session->problem;
-  EXPECT_EQ(rgba, before);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::string picture = assets->file(std::string("data/") + c.item);
+    drawAt(c.time);
+    std::vector<unsigned char> before = rgba;
+    int items = session->itemReloads, shows = session->showReloads;
+    save(picture, c.bytes);
+    session->problem.clear();
+    reloadAndDraw(&session->itemReloads, items + 1);
+    EXPECT_EQ(session->itemReloads, items);
+    EXPECT_EQ(session->problem, std::string(c.item) + ": " + c.says + "; the previous version stays");
+    EXPECT_EQ(rgba, before);
 
-  ASSERT_EQ(unlink(picture.c_str()), 0);
-  reloadAndDraw(&session->showReloads, reloads + 1);
-  EXPECT_EQ(session->showReloads, reloads + 1);
+    ASSERT_EQ(unlink(picture.c_str()), 0);
+    reloadAndDraw(&session->itemReloads, items + 1);
+    EXPECT_EQ(session->itemReloads, items + 1);
+    EXPECT_EQ(session->showReloads, shows);
+    EXPECT_TRUE(session->problem.empty()) << session->problem;
+    EXPECT_EQ(rgba, before);
+  }
+  drawAt(showTime);
+}
+
+// A solid picture of width x height in the colour, opaque.
+std::string solidPng(const std::string& folder, int width, int height, unsigned char r, unsigned char g,
+                     unsigned char b) {
+  std::vector<unsigned char> rgba((size_t)width * height * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = r;
+    rgba[i + 1] = g;
+    rgba[i + 2] = b;
+    rgba[i + 3] = 255;
+  }
+  std::string path = folder + "/solid.png";
+  if (writePng(path, width, height, rgba) != 0) return "";
+  return readTextFile(path);
+}
+
+// A changed picture is filled into the texture objects that show it, while
+// the show plays on: no loading of the show, the same show time, the new
+// picture in the next frame, over the whole of it where the old one was
+// transparent. Taking it away brings back the exact frame of data.zip's copy.
+TEST_F(PreviewReload, AChangedPictureShowsInTheNextFrameWithoutLoadingTheShow) {
+  struct Case {
+    const char* item;
+    double time;
+    int x, y;  // a pixel the new picture covers (the title's is transparent there)
+  };
+  const Case cases[] = {
+      {"textures/quib35verivurid.jpg", showTime, width / 2, height / 2},  // the closing picture, over everything
+      {"textures/overlay-quib35_verivurid.png", 40.0, 4, 4},               // the title, a word in the middle
+  };
+  const std::string blue = solidPng(assets->path, 64, 64, 0, 0, 255);
+  ASSERT_FALSE(blue.empty());
+  ASSERT_EQ(std::system(("mkdir -p '" + assets->file("data/textures") + "'").c_str()), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::string picture = assets->file(std::string("data/") + c.item);
+    drawAt(c.time);
+    std::vector<unsigned char> before = rgba;
+    ASSERT_FALSE(isColour(pixel(c.x, c.y), 0, 0, 255));
+    int items = session->itemReloads, shows = session->showReloads;
+
+    save(picture, blue);
+    reloadAndDraw(&session->itemReloads, items + 1);
+    EXPECT_EQ(session->itemReloads, items + 1);
+    EXPECT_EQ(session->showReloads, shows);
+    EXPECT_TRUE(session->problem.empty()) << session->problem;
+    EXPECT_EQ(session->transport.time, c.time);
+    const unsigned char* p = pixel(c.x, c.y);
+    EXPECT_TRUE(isColour(p, 0, 0, 255)) << (int)p[0] << " " << (int)p[1] << " " << (int)p[2];
+
+    ASSERT_EQ(unlink(picture.c_str()), 0);
+    reloadAndDraw(&session->itemReloads, items + 2);
+    EXPECT_EQ(session->itemReloads, items + 2);
+    EXPECT_EQ(rgba, before);
+  }
+  drawAt(showTime);
+}
+
+// The vertices a mesh's vertex buffer holds, read back: 8 floats a vertex.
+std::vector<float> bufferVertices(const Mesh& mesh) {
+  GLint bytes = 0;
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+  std::vector<float> floats((size_t)bytes / sizeof(float));
+  glGetBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)(floats.size() * sizeof(float)), floats.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return floats;
+}
+
+std::vector<Mesh*> meshesFrom(const std::string& item) {
+  std::vector<Mesh*> found;
+  for (Mesh* mesh = Mesh::firstLive(); mesh; mesh = mesh->nextLive)
+    if (mesh->path == item) found.push_back(mesh);
+  return found;
+}
+
+// A changed mesh is loaded again into every mesh made from it, arrays and
+// buffers, while the show plays on. The ribbon and plate mesh, made three
+// times as wide, changes the tunnel's frame; a broken save keeps that frame
+// and says why; taking the file away brings back the exact frame.
+TEST_F(PreviewReload, AChangedMeshIsLoadedAgainIntoEveryMeshMadeFromIt) {
+  const char* const item = "objects/quib01.mmf";
+  const double tunnel = 95.0;  // ribbons and a headline plate
+  const std::string file = assets->file(std::string("data/") + item);
+  std::vector<Mesh*> meshes = meshesFrom(item);
+  ASSERT_GE(meshes.size(), 5u);  // four scenes' ribbons and the headline plate
+  MmfMesh wide;
+  wide.points = meshes[0]->points;
+  wide.normals = meshes[0]->normals;
+  wide.uvs = meshes[0]->uvs;
+  wide.polygons = meshes[0]->polygons;
+  for (size_t i = 0; i < wide.points.size(); i += 3) wide.points[i] *= 3.0f;
+  // One more triangle, so the counts change as well as the values.
+  int32_t a = wide.addVertex(0, 0, 0, 0, 0, 1, 0, 0), b = wide.addVertex(0.1f, 0, 0, 0, 0, 1, 1, 0),
+          c = wide.addVertex(0, 0.1f, 0, 0, 0, 1, 0, 1);
+  wide.addTriangle(a, b, c);
+  std::vector<unsigned char> wideBytes = writeMmfBinary(wide);
+
+  drawAt(tunnel);
+  std::vector<unsigned char> before = rgba;
+  int items = session->itemReloads, shows = session->showReloads;
+  ASSERT_EQ(std::system(("mkdir -p '" + assets->file("data/objects") + "'").c_str()), 0);
+  save(file, std::string(wideBytes.begin(), wideBytes.end()));
+  reloadAndDraw(&session->itemReloads, items + 1);
+  EXPECT_EQ(session->itemReloads, items + 1);
+  EXPECT_EQ(session->showReloads, shows);
+  EXPECT_TRUE(session->problem.empty()) << session->problem;
+  EXPECT_NE(rgba, before);
+  std::vector<unsigned char> widened = rgba;
+  for (Mesh* mesh : meshesFrom(item)) {
+    EXPECT_EQ(mesh->points, wide.points);
+    EXPECT_EQ(mesh->polygons, wide.polygons);
+    if (!mesh->vertexBuffer) continue;
+    std::vector<float> vertices = bufferVertices(*mesh);
+    ASSERT_EQ(vertices.size(), wide.vertexCount() * 8);
+    EXPECT_EQ(vertices[5], wide.points[0]);  // x of the first vertex
+  }
+
+  save(file, "not a mesh");
+  reloadAndDraw(&session->itemReloads, items + 2);
+  EXPECT_EQ(session->itemReloads, items + 1);
+  EXPECT_EQ(session->problem.rfind(std::string(item) + ": ", 0), 0u) << session->problem;
+  EXPECT_EQ(rgba, widened);
+
+  ASSERT_EQ(unlink(file.c_str()), 0);
+  reloadAndDraw(&session->itemReloads, items + 2);
+  EXPECT_EQ(session->itemReloads, items + 2);
   EXPECT_TRUE(session->problem.empty()) << session->problem;
   EXPECT_EQ(rgba, before);
+  drawAt(showTime);
 }
 
 }  // namespace

@@ -7,13 +7,16 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "audio/sound.h"
 #include "demo/demo.h"
 #include "demo/show_schedule.h"
+#include "demo/visible_area.h"
 #include "app/screen.h"
 #include "fxruntime/fx.h"
 #include "platform/counter.h"
@@ -44,22 +47,14 @@ bool archiveHolds(const std::string& item) {
   return holds;
 }
 
-// The show's own checks on a picture or mesh that changed, before the whole
-// show is loaded again for it: a broken one keeps the running show. Other
-// kinds of item are checked by the loading itself.
-int checkItem(const std::string& item) {
-  if (item.rfind("textures/", 0) == 0) {
-    GLTexture texture;
-    texture.path = item;
-    int failed = loadTexture(loader, texture);
-    if (texture.name) glDeleteTextures(1, &texture.name);
-    return failed;
-  }
-  if (item.rfind("objects/", 0) == 0) {
-    Mesh mesh;
-    return item == "objects/quad.mmf" ? loadMmf(mesh, loader) : loadBinMmf(mesh, item, loader);
-  }
-  return 0;
+bool isTexture(const std::string& item) { return item.rfind("textures/", 0) == 0; }
+bool isMesh(const std::string& item) { return item.rfind("objects/", 0) == 0; }
+
+// The layers draw a picture over its visible part only, found when it loaded.
+void findVisibleAreasAgain(std::vector<OverlayItem>& items, const std::vector<uint32_t>& reloaded) {
+  for (OverlayItem& item : items)
+    if (std::find(reloaded.begin(), reloaded.end(), item.texture) != reloaded.end())
+      findVisibleArea(item.texture, item.visibleArea);
 }
 }  // namespace
 
@@ -133,23 +128,64 @@ void PreviewSession::reloadChanged() {
   watch.poll(&items, &archiveChanged);
   bool whole = archiveChanged;
   for (const std::string& item : items) {
+    if (whole) break;  // the whole show loads again anyway
     bool isEffect = false;
     for (ShaderEffect* record = firstLiveShaderEffect(); record && !isEffect; record = record->nextLive)
       isEffect = record->path == item;
     if (isEffect) {
       reloadEffect(item);
-    } else if (archiveHolds(item)) {
-      lastLoadFailure.step = nullptr;
-      if (checkItem(item) != 0) {
-        const char* step = lastLoadFailure.step ? lastLoadFailure.step : "load";
-        problem = item + ": " + step + " failed; the previous version stays";
-        std::fprintf(stderr, "verivurid-preview: %s\n", problem.c_str());
-      } else {
-        whole = true;
-      }
+    } else if (!archiveHolds(item)) {
+      continue;  // an editor's scratch file, say: the show reads nothing of it
+    } else if (isTexture(item)) {
+      reloadPicture(item);
+    } else if (isMesh(item)) {
+      reloadMeshItem(item);
+    } else {
+      whole = true;  // a font or the music: what the scenes made of it at loading goes with it
     }
   }
   if (whole) reloadShow(archiveChanged);
+}
+
+void PreviewSession::reportItemProblem(const std::string& item, const char* what) {
+  problem = item + ": " + what + "; the previous version stays";
+  std::fprintf(stderr, "verivurid-preview: %s\n", problem.c_str());
+  redraw = true;
+}
+
+int PreviewSession::reloadPicture(const std::string& item) {
+  lastLoadFailure.step = nullptr;
+  std::vector<uint32_t> reloaded;
+  int failed = reloadTexture(loader, item, &reloaded);
+  if (failed == 2) {
+    reportItemProblem(item, "a cube map and a flat picture do not replace each other");
+    return 1;
+  }
+  if (failed != 0) {
+    std::string what = std::string(lastLoadFailure.step ? lastLoadFailure.step : "load") + " failed";
+    reportItemProblem(item, what.c_str());
+    return 1;
+  }
+  findVisibleAreasAgain(demo.overlays.items, reloaded);
+  findVisibleAreasAgain(demo.verivurid.items, reloaded);
+  problem.clear();
+  ++itemReloads;
+  redraw = true;
+  return 0;
+}
+
+int PreviewSession::reloadMeshItem(const std::string& item) {
+  lastLoadFailure.step = nullptr;
+  int meshes = 0;
+  if (reloadMesh(loader, item, &meshes) != 0) {
+    std::string what = std::string(lastLoadFailure.step ? lastLoadFailure.step : "load") + " failed";
+    reportItemProblem(item, what.c_str());
+    return 1;
+  }
+  problem.clear();
+  ++itemReloads;
+  redraw = true;
+  return 0;
 }
 
 int PreviewSession::reloadEffect(const std::string& path) {
@@ -185,9 +221,17 @@ int PreviewSession::reloadShow(bool reopenArchive) {
   // the old one go first, while the context is current.
   demo.releaseGlObjects();
   demo.~Demo();
+  deleteLoadedTextures();  // nothing holds them now; the new show makes its own
   new (&demo) Demo;
   if (renderer.load() != 0) {
     problem = "the show did not load again (see stderr)";
+    return 1;
+  }
+  // The music too: the picture reacts to the spectrum of the new track, so
+  // the sound must be the new track as well. A track that does not decode
+  // keeps the old one playing (said on stderr).
+  if (sound.reloadMusic() != 0) {
+    problem = "the music did not load again; the previous track plays (see stderr)";
     return 1;
   }
   problem.clear();

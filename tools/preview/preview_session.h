@@ -30,7 +30,7 @@ class PreviewSession {
   double ticksPerSecond = 0;
   AssetWatch watch;          // with --assets: the loose files and data.zip
   std::string archivePath;   // the data.zip the Loader opened (set before open, or found as the show finds it)
-  int effectReloads = 0, showReloads = 0;  // for the tests: loads done since open
+  int effectReloads = 0, itemReloads = 0, showReloads = 0;  // for the tests: loads done since open
 
   // The show loaded into a shown window of the size. 0 on success; 1 with
   // the reason on stderr.
@@ -49,15 +49,24 @@ class PreviewSession {
   // The frame at the transport's time into the back buffer (caught up first
   // after a jump), without the readout or a swap.
   void drawShowFrame();
-  // Loads again what the watch reports changed: an effect file into every
-  // record of it, anything else (and data.zip) as the whole show, keeping the
-  // show time. A broken version keeps the previous one and sets `problem`.
+  // Loads again what the watch reports changed, keeping the show time: an
+  // effect, a picture or a mesh into everything made from it, while the show
+  // plays on; anything else, and a rewritten data.zip, as the whole show. A
+  // broken version keeps the previous one and sets `problem`.
   void reloadChanged();
+  // The texture objects of the picture item filled again (and the layers'
+  // visible areas of them found again); 0 on success, 1 with `problem` set.
+  int reloadPicture(const std::string& item);
+  // Every mesh loaded from the item loaded again; 0, or 1 with `problem` set.
+  int reloadMeshItem(const std::string& item);
+  // `problem` set to the item and what failed, and its line on stderr.
+  void reportItemProblem(const std::string& item, const char* what);
   // The records of the effect file `path` loaded again; 0 on success (or when
   // no record uses it), 1 with `problem` set and its line on stderr.
   int reloadEffect(const std::string& path);
-  // The whole show loaded again (the archive opened again first when asked),
-  // at the same show time. 0 on success.
+  // The whole show loaded again (the archive opened again first when asked,
+  // and then the music read from it again), at the same show time. 0 on
+  // success.
   int reloadShow(bool reopenArchive);
   // The readout's lines for now.
   void updateReadout();
