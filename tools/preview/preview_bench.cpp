@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "tools/preview/preview_session.h"
@@ -78,6 +79,26 @@ int runPreviewBenchmark(PreviewSession& session, int repeats) {
     printRow("  the frame after that", frames);
     double cost = percentile(reloads, 0.5) + percentile(firstFrames, 0.5) - percentile(frames, 0.5);
     std::printf("%-44s %10.2f\n", "  reload with the driver's share, medians", cost);
+  }
+
+  // Pictures and meshes: the item read and decoded again and filled into
+  // every object made from it (the glyph atlas's three texture objects, the
+  // sky's cube map, the end logo's mesh), then the next frame.
+  const char* const items[] = {"textures/font.png", "textures/orange_sky.dds", "objects/end-quib_logo-final.mmf"};
+  for (const char* item : items) {
+    std::vector<double> reloads, frames;
+    bool mesh = std::string(item).rfind("objects/", 0) == 0;
+    for (int n = 0; n < repeats; ++n) {
+      auto start = std::chrono::steady_clock::now();
+      if ((mesh ? session.reloadMeshItem(item) : session.reloadPicture(item)) != 0) return 1;
+      glFinish();
+      reloads.push_back(millisecondsSince(start));
+      frames.push_back(showFrame(session, 200.0f));
+    }
+    char name[96];
+    std::snprintf(name, sizeof name, "reload %s", item);
+    printRow(name, reloads);
+    printRow("  the frame after it", frames);
   }
 
   // Seeks: the replay from the start to a time in each section, the frame
