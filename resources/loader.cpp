@@ -3,8 +3,10 @@
 // here, with one message for all of them.
 #include "resources/loader.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -46,11 +48,53 @@ static int lookUp(ArchiveHandle* archive, const char* name, ArchiveItem* item) {
   return findItem(archive, item, true);
 }
 
+bool sameItemName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int x = a[i] == '\\' ? '/' : std::tolower((unsigned char)a[i]);
+    int y = b[i] == '\\' ? '/' : std::tolower((unsigned char)b[i]);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The entry of the folder spelt as `part` in any letter case, or "".
+static std::string entryIgnoringCase(const std::string& folder, const std::string& part) {
+  DIR* directory = opendir(folder.c_str());
+  if (!directory) return "";
+  std::string found;
+  while (dirent* entry = readdir(directory)) {
+    if (sameItemName(entry->d_name, part)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(directory);
+  return found;
+}
+
 std::string Loader::loosePath(const char* name) const {
-  if (looseFolder.empty() || !name || !*name || name[0] == '/' || std::strstr(name, "..")) return "";
-  std::string path = looseFolder + "/" + name;
+  if (looseFolder.empty() || !name || !*name || name[0] == '/' || name[0] == '\\' || std::strstr(name, ".."))
+    return "";
+  std::string item = name;
+  for (char& c : item)
+    if (c == '\\') c = '/';
+  std::string path = looseFolder + "/" + item;
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
+  if (stat(path.c_str(), &info) != 0) {
+    // Spelt otherwise: each part of the name looked up in its folder.
+    path = looseFolder;
+    for (size_t start = 0; start <= item.size();) {
+      size_t end = item.find('/', start);
+      if (end == std::string::npos) end = item.size();
+      std::string part = entryIgnoringCase(path, item.substr(start, end - start));
+      if (part.empty()) return "";
+      path += "/" + part;
+      start = end + 1;
+    }
+    if (stat(path.c_str(), &info) != 0) return "";
+  }
+  if (!S_ISREG(info.st_mode)) return "";
   return path;
 }
 

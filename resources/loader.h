@@ -39,11 +39,17 @@ class Loader {
 
   // The loose file standing for the item, or "" when there is none (no
   // folder, no such regular file, or a name that would leave the folder).
+  // Found as the archive finds items: a file spelt in other letter case, or
+  // a name with '\\' for '/', is the same item.
   std::string loosePath(const char* name) const;
 
   // Closes the open archive, if any, and opens the named one; reports a
   // failure like the constructor. Returns 0 when it opened.
   int open(const char* archiveName);
 };
+
+// Item names compare as the archive compares them: letter case ignored, and
+// '\\' the same as '/'.
+bool sameItemName(const std::string& a, const std::string& b);
 
 extern Loader loader;

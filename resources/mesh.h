@@ -58,10 +58,11 @@ int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, cons
 // Fills the mesh's buffers again, under the same names, from its arrays; a
 // mesh without buffers keeps none. Always 0.
 int refillMeshBuffers(const Mesh& mesh);
-// Loads the item again into every live mesh loaded from it, arrays and
-// buffers, so every owner draws the new one. 0 on success (also when no mesh
-// is loaded from it); 1 when the file fails the loader's checks, with every
-// mesh unchanged. *meshes counts the meshes loaded again.
+// Loads the item (named in any letter case, as the archive finds items) again
+// into every live mesh loaded from it, arrays and buffers, so every owner
+// draws the new one. 0 on success (also when no mesh is loaded from it); 1
+// when the file fails the loader's checks, with every mesh unchanged.
+// *meshes counts the meshes loaded again.
 int reloadMesh(Loader& loader, const std::string& path, int* meshes);
 // Draws an uploaded mesh; leaves both buffer bindings at 0 and the client arrays off.
 void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexCount, size_t indexCount);

@@ -3,21 +3,22 @@
 // from the arrays at every draw, so filling both in place is the whole swap.
 #include <vector>
 
+#include "resources/loader.h"
 #include "resources/mesh.h"
 
 // The text mesh has its own loader; every other mesh item is binary.
 static int loadMeshItem(Loader& loader, const std::string& path, Mesh& mesh) {
-  return path == "objects/quad.mmf" ? loadMmf(mesh, loader) : loadBinMmf(mesh, path, loader);
+  return sameItemName(path, "objects/quad.mmf") ? loadMmf(mesh, loader) : loadBinMmf(mesh, path, loader);
 }
 
 int reloadMesh(Loader& loader, const std::string& path, int* meshes) {
   *meshes = 0;
   std::vector<Mesh*> owners;
   for (Mesh* mesh = Mesh::firstLive(); mesh; mesh = mesh->nextLive)
-    if (mesh->path == path) owners.push_back(mesh);
+    if (sameItemName(mesh->path, path)) owners.push_back(mesh);
   if (owners.empty()) return 0;
   Mesh fresh;
-  if (loadMeshItem(loader, path, fresh) != 0) return 1;
+  if (loadMeshItem(loader, owners[0]->path, fresh) != 0) return 1;
   for (Mesh* mesh : owners) {
     mesh->points = fresh.points;
     mesh->normals = fresh.normals;

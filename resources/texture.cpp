@@ -220,11 +220,12 @@ int reloadTexture(Loader& loader, const std::string& path, std::vector<uint32_t>
   names->clear();
   std::vector<LoadedTexture*> objects;
   for (LoadedTexture& texture : loadedTextures())
-    if (texture.path == path) objects.push_back(&texture);
+    if (sameItemName(texture.path, path)) objects.push_back(&texture);
   if (objects.empty()) return 0;
-  if (coreLog.enabled) coreLog.stream << "reload texture: " << path << " .. ";
+  const std::string& item = objects[0]->path;  // as the show names it
+  if (coreLog.enabled) coreLog.stream << "reload texture: " << item << " .. ";
   DecodedPictures pictures;
-  if (decodeTextureFile(loader, path, pictures) != 0) return 1;
+  if (decodeTextureFile(loader, item, pictures) != 0) return 1;
   for (LoadedTexture* texture : objects) {
     if (texture->target != pictures.target()) {
       if (coreLog.enabled) coreLog.stream << " error, a cube map and a flat picture do not replace each other" << std::endl;

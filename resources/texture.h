@@ -30,12 +30,13 @@ class GLTexture {
 // The texture stays bound to its target when loadTexture returns.
 int loadTexture(Loader& loader, GLTexture& texture);
 
-// Loads the item again into every texture object loadTexture made from it, so
-// every holder of those names shows the new pictures; *names lists them. 0 on
-// success (also when no object was made from it); 1 when the file fails the
-// checks or the decoder (the failure noted as loadTexture notes it), 2 when it
-// is a cube map where the objects hold a flat picture, or the reverse. On a
-// failure every object keeps its pictures. Needs the context they belong to.
+// Loads the item (named in any letter case, as the archive finds items) again
+// into every texture object loadTexture made from it, so every holder of
+// those names shows the new pictures; *names lists them. 0 on success (also
+// when no object was made from it); 1 when the file fails the checks or the
+// decoder (the failure noted as loadTexture notes it), 2 when it is a cube map
+// where the objects hold a flat picture, or the reverse. On a failure every
+// object keeps its pictures. Needs the context they belong to.
 int reloadTexture(Loader& loader, const std::string& path, std::vector<uint32_t>* names);
 // Deletes every texture object loadTexture made and forgets them, for a
 // preview that loads the whole show again.

@@ -126,14 +126,16 @@ TEST_F(LoaderFixture, AMissingOrDamagedArchiveIsReportedOnce) {
 }
 
 // The preview's loose files: an item found under the loose folder as a regular
-// file is read from it; anything else (no file, a folder, a name that would
-// leave the folder) reads the archive's copy.
+// file is read from it, found as the archive finds items (letter case aside,
+// '\\' for '/'); anything else (no file, a folder, a name that would leave
+// the folder) reads the archive's copy.
 TEST_F(LoaderFixture, LooseFilesComeBeforeTheArchivesCopy) {
   open(buildZip({storedEntry("shaders/a.cgfx", textBytes("archive")), storedEntry("shaders/b.cgfx", textBytes("archive")),
-                 storedEntry("c.txt", textBytes("archive"))}));
+                 storedEntry("c.txt", textBytes("archive")), storedEntry("textures/d.png", textBytes("archive"))}));
   ASSERT_TRUE(archiveLoader->opened);
-  ASSERT_EQ(system(("mkdir -p '" + dir.file("loose/shaders/b.cgfx") + "'").c_str()), 0);
+  ASSERT_EQ(system(("mkdir -p '" + dir.file("loose/shaders/b.cgfx") + "' '" + dir.file("loose/Textures") + "'").c_str()), 0);
   writeBinaryFile(dir.file("loose/shaders/a.cgfx"), textBytes("the loose copy"));
+  writeBinaryFile(dir.file("loose/Textures/D.PNG"), textBytes("spelt otherwise"));
   writeBinaryFile(dir.file("c.txt"), textBytes("outside the folder"));
   archiveLoader->looseFolder = dir.file("loose");
   const struct {
@@ -141,6 +143,8 @@ TEST_F(LoaderFixture, LooseFilesComeBeforeTheArchivesCopy) {
     const char* expected;
   } cases[] = {
       {"shaders/a.cgfx", "the loose copy"},
+      {"SHADERS\\A.CGFX", "the loose copy"},
+      {"textures/d.png", "spelt otherwise"},
       {"shaders/b.cgfx", "archive"},  // a folder of that name
       {"c.txt", "archive"},           // no loose file
       {"../c.txt", ""},               // leaves the folder: nor is it in the archive

@@ -268,19 +268,22 @@ std::string solidPng(const std::string& folder, int width, int height, unsigned 
 TEST_F(PreviewReload, AChangedPictureShowsInTheNextFrameWithoutLoadingTheShow) {
   struct Case {
     const char* item;
+    const char* savedAs;  // under data/: the archive's letter case does not bind a loose file
     double time;
     int x, y;  // a pixel the new picture covers (the title's is transparent there)
   };
   const Case cases[] = {
-      {"textures/quib35verivurid.jpg", showTime, width / 2, height / 2},  // the closing picture, over everything
-      {"textures/overlay-quib35_verivurid.png", 40.0, 4, 4},               // the title, a word in the middle
+      // The closing picture, over everything.
+      {"textures/quib35verivurid.jpg", "textures/quib35verivurid.jpg", showTime, width / 2, height / 2},
+      // The title, a word in the middle.
+      {"textures/overlay-quib35_verivurid.png", "textures/Overlay-Quib35_Verivurid.PNG", 40.0, 4, 4},
   };
   const std::string blue = solidPng(assets->path, 64, 64, 0, 0, 255);
   ASSERT_FALSE(blue.empty());
   ASSERT_EQ(std::system(("mkdir -p '" + assets->file("data/textures") + "'").c_str()), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    const std::string picture = assets->file(std::string("data/") + c.item);
+    const std::string picture = assets->file(std::string("data/") + c.savedAs);
     drawAt(c.time);
     std::vector<unsigned char> before = rgba;
     ASSERT_FALSE(isColour(pixel(c.x, c.y), 0, 0, 255));

@@ -47,8 +47,11 @@ bool archiveHolds(const std::string& item) {
   return holds;
 }
 
-bool isTexture(const std::string& item) { return item.rfind("textures/", 0) == 0; }
-bool isMesh(const std::string& item) { return item.rfind("objects/", 0) == 0; }
+bool inFolder(const std::string& item, const std::string& folder) {
+  return sameItemName(item.substr(0, folder.size()), folder);
+}
+bool isTexture(const std::string& item) { return inFolder(item, "textures/"); }
+bool isMesh(const std::string& item) { return inFolder(item, "objects/"); }
 
 // The layers draw a picture over its visible part only, found when it loaded.
 void findVisibleAreasAgain(std::vector<OverlayItem>& items, const std::vector<uint32_t>& reloaded) {
@@ -131,7 +134,7 @@ void PreviewSession::reloadChanged() {
     if (whole) break;  // the whole show loads again anyway
     bool isEffect = false;
     for (ShaderEffect* record = firstLiveShaderEffect(); record && !isEffect; record = record->nextLive)
-      isEffect = record->path == item;
+      isEffect = sameItemName(record->path, item);
     if (isEffect) {
       reloadEffect(item);
     } else if (!archiveHolds(item)) {
@@ -190,10 +193,10 @@ int PreviewSession::reloadMeshItem(const std::string& item) {
 
 int PreviewSession::reloadEffect(const std::string& path) {
   for (ShaderEffect* record = firstLiveShaderEffect(); record; record = record->nextLive) {
-    if (record->path != path) continue;
+    if (!sameItemName(record->path, path)) continue;
     // A new record joins the list at its head, so the walk goes on unharmed.
     ShaderEffect fresh;
-    fresh.path = path;
+    fresh.path = record->path;
     if (loadShader(loader, fresh) != 0) {
       problem = effectProblem(path, fxGetLastListing(screen.cgContext));
       std::fprintf(stderr, "verivurid-preview: %s\n", problem.c_str());
