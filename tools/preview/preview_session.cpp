@@ -226,6 +226,10 @@ int PreviewSession::reloadShow(bool reopenArchive) {
   demo.~Demo();
   deleteLoadedTextures();  // nothing holds them now; the new show makes its own
   new (&demo) Demo;
+  // The new scenes start from loading's state, whatever follows: replayed
+  // to the show time before the next frame.
+  jumped = true;
+  redraw = true;
   if (renderer.load() != 0) {
     problem = "the show did not load again (see stderr)";
     return 1;
@@ -239,8 +243,6 @@ int PreviewSession::reloadShow(bool reopenArchive) {
   }
   problem.clear();
   ++showReloads;
-  jumped = true;
-  redraw = true;
   return 0;
 }
 
