@@ -65,6 +65,11 @@ std::vector<double> showBoundaries() {
   addRowBoundaries(showOverlays, showOverlayCount, &times);
   addRowBoundaries(showHeadlines, showHeadlineCount, &times);
   std::sort(times.begin(), times.end());
-  times.erase(std::unique(times.begin(), times.end()), times.end());
+  // Sums of single-precision times can miss a time of the tables by a
+  // float's width (123.3 as a plate's start and as another's fade end): those
+  // are one boundary, or Page Down would stop twice at the same moment.
+  const double sameTime = 1e-3;
+  times.erase(std::unique(times.begin(), times.end(), [&](double a, double b) { return b - a < sameTime; }),
+              times.end());
   return times;
 }

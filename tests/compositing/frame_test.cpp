@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "resources/loader.h"
 #include "tests/compositing/solid_scene.h"
@@ -144,6 +147,49 @@ TEST_F(Frames, WipeSweepsFromOutgoingToIncoming) {
   EXPECT_LT(at(1000, 650)[1], 12);
 }
 
+// Wherever the wipe's cells give a scene no weight, the frame shows the other
+// one alone, whether the wipe is laid over its larger scene or, with
+// "shaders/post-wipe-over.cgfx" broken (it loads without a technique, and the
+// show goes on), mixed from the two scene images. The section captions are
+// taken away, so every such cell is one scene's plain colour.
+TEST_F(Frames, WipeShowsEachSceneWhereItsCellsSayWithOrWithoutTheOverEffect) {
+  ASSERT_TRUE(demo.wipeMask.ready());
+  const std::vector<OverlayItem> captions = demo.overlays.items;
+  demo.overlays.items.clear();
+  FxTechnique* overTechnique = demo.wipeOverEffect.technique;
+  ASSERT_NE(overTechnique, nullptr);
+  const WipeCells& cells = demo.wipeMask.cells;
+  for (FxTechnique* technique : {overTechnique, (FxTechnique*)nullptr}) {
+    const char* path = technique ? "laid over" : "the over effect broken";
+    demo.wipeOverEffect.technique = technique;
+    for (float t : {154.8f, 155.0f, 155.2f}) {
+      render(t);
+      const float wipe = t - 154.5f;  // wipe value, from -0.5 at 154 s to 1.5 at 156 s
+      int greetingsCells = 0, endLogoCells = 0, wrong = 0;
+      for (int row = 0; row < WipeCells::rows; ++row) {
+        for (int column = 0; column < WipeCells::columns; ++column) {
+          const size_t cell = (size_t)row * WipeCells::columns + column;
+          // 8 x 8 pixels a cell in the 1024 x 576 viewport at y = 96.
+          const int x = column * 8 + 4, y = 96 + row * 8 + 4;
+          if (cells.hidden(cell, wipe, false)) {
+            ++greetingsCells;
+            if (!pixelNear(x, y, 0, 0, 102, 2)) ++wrong;
+          } else if (cells.hidden(cell, wipe, true)) {
+            ++endLogoCells;
+            if (!pixelNear(x, y, 0, 102, 0, 2)) ++wrong;
+          }
+        }
+      }
+      EXPECT_GT(greetingsCells, 100) << path << " at " << t;
+      EXPECT_GT(endLogoCells, 100) << path << " at " << t;
+      EXPECT_EQ(wrong, 0) << path << " at " << t << ": cells showing the wrong scene, of " << greetingsCells
+                          << " greetings and " << endLogoCells << " end logo cells";
+    }
+  }
+  demo.wipeOverEffect.technique = overTechnique;
+  demo.overlays.items = captions;
+}
+
 TEST_F(Frames, CreditsShowTogetherEachWithItsOwnFactor) {
   // The four credit rows sit one above the other; at 49.5 s Tinwe's is half
   // faded in and the other three are full. Without the glow (the bloom's own
@@ -243,5 +289,86 @@ TEST_F(Frames, BloomSpreadsABrightBandIntoTheDarkBesideIt) {
   EXPECT_PIXEL(512, y, 255, 255, 255, 0) << "without the final pass";
   demo.bloomFinalPass = true;
   demo.drawIntoTargets = true;
+  demo.entries[0].scene = intro;
+}
+
+namespace {
+// The bloom as its effects document it, worked on the CPU for a frame that
+// changes along x only (every row the same, so the vertical blur changes
+// nothing), in one grey channel: `frame` is the 1024 pixels of a viewport
+// row, 0 to 1. Each step rounds to the targets' 8 bits.
+//  - bright pass, 256 pixels: the mean of the 4 frame pixels each covers,
+//    c, keeps 1.2 x max(c - threshold, 0) (luminance of a grey is the grey);
+//  - blur: the 9-tap Gaussian (70, 56, 28, 8, 1 over 256, from the middle
+//    out) folded into 5 bilinear reads at 0, +-1.3846154 and +-3.2307692
+//    texels with weights 0.2270270, 0.3162162 and 0.0702703, the reads
+//    spread 1.6 texels apart (so at 0, +-2.2153846, +-5.1692308), edges
+//    clamped;
+//  - final: the blurred row read bilinearly at each viewport pixel, times 0.7
+//    and the tint (1, 0.96, 0.88), added to the frame.
+// Returns each pixel's red, green and blue, 0 to 255.
+std::vector<std::array<int, 3>> bloomedRow(const std::vector<double>& frame, double threshold) {
+  auto round8 = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255.0) / 255.0; };
+  auto bilinear = [](const std::vector<double>& row, double at) {  // `at` in texel centres
+    const double first = std::floor(at), f = at - first;
+    auto texel = [&](double i) { return row[(size_t)std::clamp(i, 0.0, (double)row.size() - 1)]; };
+    return texel(first) * (1.0 - f) + texel(first + 1.0) * f;
+  };
+  std::vector<double> bright(256), blurred(256);
+  for (int i = 0; i < 256; ++i) {
+    const double c = (frame[4 * i] + frame[4 * i + 1] + frame[4 * i + 2] + frame[4 * i + 3]) / 4.0;
+    bright[i] = round8(1.2 * std::max(c - threshold, 0.0));
+  }
+  const double spread = 1.6, weights[] = {0.2270270, 0.3162162, 0.0702703}, offsets[] = {0.0, 1.3846154, 3.2307692};
+  for (int j = 0; j < 256; ++j) {
+    double sum = weights[0] * bright[j];
+    for (int k = 1; k < 3; ++k)
+      sum += weights[k] * (bilinear(bright, j + offsets[k] * spread) + bilinear(bright, j - offsets[k] * spread));
+    blurred[j] = round8(sum);
+  }
+  std::vector<std::array<int, 3>> out(frame.size());
+  const double tint[] = {1.0, 0.96, 0.88};
+  for (size_t x = 0; x < frame.size(); ++x) {
+    const double glow = bilinear(blurred, (x + 0.5) / 4.0 - 0.5);
+    for (int c = 0; c < 3; ++c) out[x][c] = (int)std::lround(std::min(frame[x] + glow * 0.7 * tint[c], 1.0) * 255.0);
+  }
+  return out;
+}
+}  // namespace
+
+// A band 128 pixels wide (x 448 to 575) down the middle of a black viewport,
+// in place of the grey intro at 65 s, against the chain worked on the CPU: a
+// white band for the spread of the glow into the dark beside it (a kernel a
+// little wider or narrower moves the pixels 8 to 30 out), a grey band of 0.76
+// for the strength of the glow, which a white band would clip (its middle
+// gets the full 0.84 x (0.76 - threshold)).
+TEST_F(Frames, BloomAddsTheGlowTheDocumentedChainWorksOut) {
+  struct Band : SolidScene {
+    float level;
+    explicit Band(float grey) : SolidScene(0.0f, 0.0f, 0.0f), level(grey) {}
+    void render(float t) override {
+      SolidScene::render(t);
+      fill(level, level, level, -0.125f, -1.0f, 0.125f, 1.0f);
+    }
+  };
+  Effect* intro = demo.entries[0].scene;
+  for (float level : {1.0f, 0.76f}) {
+    Band band(level);
+    demo.entries[0].scene = &band;
+    render(65.0f);
+    // The threshold as the bright pass gets it: 0.5 + 0.02 sin(24 t), in floats.
+    const double threshold = 0.5f + 0.02f * (float)std::sin((float)(24.0 * demo.time));
+    std::vector<double> frame(1024, 0.0);
+    for (int x = 448; x < 576; ++x) frame[x] = std::round(level * 255.0) / 255.0;
+    const std::vector<std::array<int, 3>> expected = bloomedRow(frame, threshold);
+    // Inside the band, then out from its right edge, and the same out from its left edge.
+    for (int x : {512, 540, 560, 570, 575, 576, 577, 578, 580, 582, 584, 586, 588, 590, 592, 596, 600, 604, 608, 612,
+                  620, 640}) {
+      for (int side : {x, 1023 - x}) {
+        const std::array<int, 3>& e = expected[side];
+        EXPECT_PIXEL(side, 384, e[0], e[1], e[2], 3) << " band " << level << ", threshold " << threshold;
+      }
+    }
+  }
   demo.entries[0].scene = intro;
 }

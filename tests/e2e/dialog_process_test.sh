@@ -29,14 +29,18 @@ export SDL_AUDIODRIVER=dummy
 # --- 1. Create Log, Return, Esc -------------------------------------------------
 mkdir -p "$work/log"
 cp "$bin_dir/data.zip" "$work/log/"
-out=$(DIALOG_KEYS="shift+Tab space Tab Return" PLAY=1 SHOTS="$work/log" \
-  timeout 300 bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/log" "$show")
+# Every run's outer limit is longer than the driver's own (start_show.sh
+# --limit), so a slow run still ends with the driver's report.
+out=$(
+  export DIALOG_KEYS="shift+Tab space Tab Return" PLAY=1 SHOTS="$work/log"
+  timeout "$(bash "$driver" --limit)" bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/log" "$show"
+)
 echo "$out"
 echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "dialog: it never appeared"
 echo "$out" | grep -q 'SCREENSHOT_ERROR' && fail "dialog: a screenshot failed"
-# Inside its corner the dialog shows the theme's window background, Adwaita's
-# #F6F5F4: a dialog that was never painted, or drawn in another colour, fails.
-echo "$out" | grep -qx 'DIALOG_PIXEL=#F6F5F4' || fail "dialog: not painted with the theme's background"
+# The photograph waits until the dialog has painted: one background out to
+# its corners and text on it, whatever the desktop theme's colours.
+echo "$out" | grep -q '^DIALOG_PAINTED=' || fail "dialog: never painted ($(echo "$out" | grep '^DIALOG_NOT_PAINTED='))"
 echo "$out" | grep -qx "WINDOW_NAME=$caption" || fail "show window caption: expected '$caption'"
 echo "$out" | grep -q 'DIALOG_STILL_OPEN' && fail "the dialog is still on screen during the show"
 echo "$out" | grep -qx 'EXIT=0' || fail "Esc: expected exit code 0"
@@ -59,7 +63,10 @@ if [ -n "${VV_E2E_KEEP:-}" ]; then mkdir -p "$VV_E2E_KEEP" && cp "$work"/log/*.p
 # The driver looks for a show window at every poll until the program ends.
 mkdir -p "$work/exit"
 cp "$bin_dir/data.zip" "$work/exit/"
-out=$(DIALOG_KEYS="Tab Return" timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/exit" "$show")
+out=$(
+  export DIALOG_KEYS="Tab Return" FINISH=30
+  timeout "$(bash "$driver" --limit)" bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/exit" "$show"
+)
 echo "$out"
 echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "exit: the dialog never appeared"
 echo "$out" | grep -qx 'EXIT=1' || fail "Exit: expected exit code 1"

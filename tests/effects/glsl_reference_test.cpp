@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,23 +28,46 @@ struct EffectFile {
   std::string text;
 };
 
-std::vector<EffectFile> effectFilesOfTheShow() {
+// Every effect file the show loads, as data.zip holds them.
+const char* const showEffectFiles[] = {
+    "shaders/bloom-bright_pass.cgfx", "shaders/bloom-final.cgfx",        "shaders/bloom-gaussH.cgfx",
+    "shaders/bloom-gaussV.cgfx",      "shaders/cube_env.cgfx",           "shaders/glass_render.cgfx",
+    "shaders/greets_render.cgfx",     "shaders/headline.cgfx",           "shaders/particle-white.cgfx",
+    "shaders/post-mixer.cgfx",        "shaders/post-overlay-fader.cgfx", "shaders/post-overlay-mixer.cgfx",
+    "shaders/post-overlay.cgfx",      "shaders/post-wipe-over.cgfx",     "shaders/post-wipe.cgfx",
+    "shaders/rings_render.cgfx",      "shaders/text_plane.cgfx",         "shaders/the_red_thing.cgfx",
+};
+
+// The .cgfx items of data.zip, in the archive's order; an item that cannot be
+// read whole is named in `unread`, so it fails the test instead of going
+// unchecked.
+std::vector<EffectFile> effectFilesOfTheShow(std::vector<std::string>* unread) {
   std::vector<EffectFile> files;
   int error = 0;
   zip_t* archive = zip_open(dataZip.c_str(), ZIP_RDONLY, &error);
-  if (!archive) return files;
+  if (!archive) {
+    unread->push_back(dataZip + " (zip error " + std::to_string(error) + ")");
+    return files;
+  }
   zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
-    if (zip_stat_index(archive, (zip_uint64_t)i, 0, &stat) != 0) continue;
+    if (zip_stat_index(archive, (zip_uint64_t)i, 0, &stat) != 0) {
+      unread->push_back("item " + std::to_string(i) + " (no entry)");
+      continue;
+    }
     std::string name = stat.name;
     if (name.size() < 5 || name.compare(name.size() - 5, 5, ".cgfx") != 0) continue;
     std::string text(stat.size, '\0');
-    zip_file_t* file = zip_fopen_index(archive, (zip_uint64_t)i, 0);
-    if (!file) continue;
-    zip_int64_t read = zip_fread(file, &text[0], stat.size);
-    zip_fclose(file);
-    if (read == (zip_int64_t)stat.size) files.push_back({name, text});
+    zip_int64_t read = -1;
+    if (zip_file_t* file = zip_fopen_index(archive, (zip_uint64_t)i, 0)) {
+      read = zip_fread(file, &text[0], stat.size);
+      zip_fclose(file);
+    }
+    if (read == (zip_int64_t)stat.size)
+      files.push_back({name, text});
+    else
+      unread->push_back(name);
   }
   zip_close(archive);
   return files;
@@ -65,8 +90,13 @@ int runValidator(const std::vector<std::string>& files, std::string* output) {
 TEST(GlslReference, EveryProgramOfEveryTechniquePassesTheReferenceCompiler) {
   ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
       << "glslangValidator (Debian package glslang-tools) is not installed";
-  std::vector<EffectFile> files = effectFilesOfTheShow();
-  ASSERT_FALSE(files.empty()) << "no effect files in " << dataZip;
+  std::vector<std::string> unread;
+  std::vector<EffectFile> files = effectFilesOfTheShow(&unread);
+  EXPECT_TRUE(unread.empty()) << "could not read " << ::testing::PrintToString(unread);
+  std::vector<std::string> names, expected(std::begin(showEffectFiles), std::end(showEffectFiles));
+  for (const EffectFile& file : files) names.push_back(file.name);
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names, expected) << "the effect files checked are not those of " << dataZip;
 
   TempDir dir;
   int checkedPasses = 0;
@@ -75,6 +105,7 @@ TEST(GlslReference, EveryProgramOfEveryTechniquePassesTheReferenceCompiler) {
     ASSERT_NE(context, nullptr);
     FxEffect* effect = fxCreateEffect(context, file.text.c_str(), nullptr);
     ASSERT_NE(effect, nullptr) << file.name << ": " << fxGetLastListing(context);
+    const int passesBefore = checkedPasses;
     int technique = 0;
     for (FxTechnique* t = fxGetFirstTechnique(effect); t; t = fxGetNextTechnique(t), ++technique) {
       int pass = 0;
@@ -99,8 +130,8 @@ TEST(GlslReference, EveryProgramOfEveryTechniquePassesTheReferenceCompiler) {
       }
     }
     fxDestroyContext(context);
+    EXPECT_GT(checkedPasses, passesBefore) << file.name << ": no program was checked";
   }
-  EXPECT_GT(checkedPasses, 0);
 }
 
 }  // namespace

@@ -206,6 +206,21 @@ TEST_F(PreviewReload, RewrittenArchiveLoadsTheShowAndItsMusicAgainAtTheSameTime)
   EXPECT_EQ(rgba, before);
 }
 
+// A solid picture of width x height in the colour, opaque.
+std::string solidPng(const std::string& folder, int width, int height, unsigned char r, unsigned char g,
+                     unsigned char b) {
+  std::vector<unsigned char> rgba((size_t)width * height * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = r;
+    rgba[i + 1] = g;
+    rgba[i + 2] = b;
+    rgba[i + 3] = 255;
+  }
+  std::string path = folder + "/solid.png";
+  if (writePng(path, width, height, rgba) != 0) return "";
+  return readTextFile(path);
+}
+
 // A picture that does not pass keeps the running show, pictures included,
 // and says which item failed and why; taking it away loads data.zip's copy.
 TEST_F(PreviewReload, ABrokenPictureKeepsTheShowAndItsRemovalLoadsTheArchivesCopy) {
@@ -215,12 +230,13 @@ TEST_F(PreviewReload, ABrokenPictureKeepsTheShowAndItsRemovalLoadsTheArchivesCop
     std::string bytes;  // the broken save
     const char* says;   // after "ITEM: "
   };
+  const std::string flat = solidPng(assets->path, 16, 16, 255, 0, 0);
+  ASSERT_FALSE(flat.empty());
   const Case cases[] = {
       {"textures/quib35verivurid.jpg", showTime, std::string(4000, 'x'), "decode failed"},
       // A flat picture where the scenes hold a cube map: it decodes, but it
       // cannot take the cube map's place.
-      {"textures/sky.dds", 130.0, readTextFile(VV_SOURCE_DIR "/docs/preview-readout.png"),
-       "a cube map and a flat picture do not replace each other"},
+      {"textures/sky.dds", 130.0, flat, "a cube map and a flat picture do not replace each other"},
   };
   ASSERT_EQ(std::system(("mkdir -p '" + assets->file("data/textures") + "'").c_str()), 0);
   for (const Case& c : cases) {
@@ -244,21 +260,6 @@ TEST_F(PreviewReload, ABrokenPictureKeepsTheShowAndItsRemovalLoadsTheArchivesCop
     EXPECT_EQ(rgba, before);
   }
   drawAt(showTime);
-}
-
-// A solid picture of width x height in the colour, opaque.
-std::string solidPng(const std::string& folder, int width, int height, unsigned char r, unsigned char g,
-                     unsigned char b) {
-  std::vector<unsigned char> rgba((size_t)width * height * 4);
-  for (size_t i = 0; i < rgba.size(); i += 4) {
-    rgba[i] = r;
-    rgba[i + 1] = g;
-    rgba[i + 2] = b;
-    rgba[i + 3] = 255;
-  }
-  std::string path = folder + "/solid.png";
-  if (writePng(path, width, height, rgba) != 0) return "";
-  return readTextFile(path);
 }
 
 // A changed picture is filled into the texture objects that show it, while

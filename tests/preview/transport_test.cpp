@@ -2,6 +2,10 @@
 // against times read by hand off the show's schedule tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "demo/demo.h"
 #include "demo/show_schedule.h"
 #include "tools/preview/transport.h"
@@ -127,34 +131,35 @@ TEST(PreviewTransport, PlaybackStopsAtTheEndAndPausedTimeStands) {
   EXPECT_EQ(transport.time, showEnd);
 }
 
-// Every boundary the issue names is in the list: each timeline entry's,
-// overlay's and headline's start and end, and the ends of their fades and
-// transitions; each only once, in order.
-TEST(PreviewTransport, BoundariesComeFromTheScheduleTables) {
+// The list is exactly the schedule's: each timeline entry's, overlay's and
+// headline's start and end, and the ends of their fades and transitions,
+// read off the tables by hand; each only once (times that meet within a
+// float's width, such as the third headline's fade out and the fourth's
+// start at 123.3 s, are one), in order.
+TEST(PreviewTransport, BoundariesAreExactlyTheScheduleTablesTimes) {
   Transport transport = showTransport(0.0, false);
   const std::vector<double>& b = transport.boundaries;
+  const double expected[] = {
+      0.0,    3.0,                                          // the intro's fade from black
+      15.6,   16.6,  25.3,  26.3,  27.3,  30.0,  31.0,  32.0,  // the opening overlays
+      45.5,   46.0,  46.5,  47.0,  48.0,  49.0,  50.0,         // the title out, the credits in
+      54.0,   55.0,  56.0,  57.0,  58.0,                       // the credits out
+      77.22,  77.52, 77.82, 78.32, 78.52,                      // the white flash, the tunnel's first plate and section
+      92.6,   93.4,                                            // the first two headlines cross
+      106.7,  106.9, 107.7, 108.7, 109.7, 110.7, 111.1,        // the cross-fade and what crosses it
+      123.0,  123.3, 124.0, 124.1, 125.0,                      // sections and headlines swap
+      138.4,  138.6, 139.4, 140.2, 140.4,                      //
+      154.0,  154.2, 155.0, 155.8, 156.0,                      // the wipe
+      169.8,  170.1, 170.8, 170.9, 171.7, 171.8,               //
+      185.0,  185.1, 185.9, 186.0, 186.7, 187.0,               //
+      200.2,  200.8, 201.0, 201.8,                             //
+      216.0,  216.8,                                           // the last headline out
+      231.0,  232.0, 233.0, 242.0, 244.0,                      // the fade to black, the closing picture
+  };
+  ASSERT_EQ(b.size(), std::size(expected)) << ::testing::PrintToString(b);
+  for (size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], expected[i], 1e-4) << "boundary " << i;
   ASSERT_TRUE(std::is_sorted(b.begin(), b.end()));
   EXPECT_EQ(std::adjacent_find(b.begin(), b.end()), b.end());
-  auto has = [&](double t) {
-    for (double x : b)
-      if (std::abs(x - t) < 1e-4) return true;
-    return false;
-  };
-  const double expected[] = {
-      0.0, 3.0, 77.22, 77.52, 77.82,  // intro fades, tunnel's white flash
-      106.7, 110.7,                   // the cross-fade
-      154.0, 156.0,                   // the wipe
-      231.0, 232.0, 244.0,            // the end logo's fade, the closing picture
-      15.6, 16.6, 25.3, 26.3,         // the first overlay
-      242.0,                          // the closing picture fades out
-      77.52, 78.32, 92.6, 93.4,       // the first headline
-      216.0, 216.8,                   // the last headline's fade out
-  };
-  for (double t : expected) EXPECT_TRUE(has(t)) << t;
-  EXPECT_FALSE(has(100.0));
-  EXPECT_FALSE(has(1.0));
-  EXPECT_EQ(b.front(), 0.0);
-  EXPECT_LE(b.back(), showEnd);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 driver="$source_dir/tests/support/start_show.sh"
-play() {  # play FOLDER COMMAND...: the driver's report
-  timeout 300 bash "$source_dir/scripts/own-xvfb.sh" 1280x720x24 bash "$driver" "$@"
+play() {  # play FOLDER COMMAND...: the driver's report; its own limit is the shorter
+  timeout "$(bash "$driver" --limit)" bash "$source_dir/scripts/own-xvfb.sh" 1280x720x24 bash "$driver" "$@"
 }
 
 # --- 1. the installed layout ------------------------------------------------

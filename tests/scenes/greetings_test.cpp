@@ -94,12 +94,10 @@ TEST(GreetingLayout, EveryNameInsideItsBoxSixDrawsAndOneMorePerPushedAxis) {
 }
 
 // Straight after seeding, the generator's first outputs are the published
-// ones, so the six numbers of a greeting laid out first are known by hand:
-// after 12345, r = 0.42180318, 0.99360263, 0.02721401, 0.50714637,
-// 0.31555358, 0.06832589; after 1234, r = 0.80097963, 0.36437928,
-// 0.35173011, 0.68225832, 0.33817253. An offset below 2 is multiplied by
-// 2 + factor * (a draw not published): somewhere between 2 and 2 + factor
-// times itself, with the same sign.
+// ones, so the greetings laid out first are known by hand. After 12345 the
+// six numbers are 0.42180318, 0.99360263, 0.02721401, 0.50714637,
+// 0.31555358, 0.06832589; only x is below 2, and the draw that pushes it is
+// not published: it grows by 2 to 10 times itself, with the same sign.
 TEST(GreetingLayout, TheFirstNumbersOfTheSequencePushOnlyTheAxesBelowTwo) {
   GLFont font = fontWithWidths();
   seedRandom(12345);
@@ -113,18 +111,39 @@ TEST(GreetingLayout, TheFirstNumbersOfTheSequencePushOnlyTheAxesBelowTwo) {
   EXPECT_NEAR(first.spin[1], -8.3000889f, 1e-4f);
   EXPECT_NEAR(first.spin[2], -276.27142f, 1e-3f);
   EXPECT_EQ(randomReadIndex(), 7);  // six, and one for the push on x
+}
 
+// For the seed 1234 the generator's reference output publishes the first
+// twenty words (3440181298, 1564997079, 1510669302, 2930277156, 1452439940,
+// 3796268453, 423124208, 2143818589, 3827219408, 2987036003, 2674978610,
+// 1536842514, 2027035537, 2534897563, 1686527725, 545368292, ...), enough to
+// work the first two greetings out in full, pushes included; each pushes y
+// (by 2 + 2r) and z (by 2 + 8r), so a wrong push factor moves a name.
+//   first:  x = (0.80097963 - 0.5) * 20 = 6.0195923, stays;
+//           y = (0.36437928 - 0.5) * 8 = -1.0849658, x (2 + 2 * 0.09851628) = -2.3837051;
+//           z = (0.35173011 - 0.5) * 10 = -1.4826989, x (2 + 8 * 0.49914666) = -8.8860712;
+//   second: x = (0.89109396 - 0.5) * 20 = 7.8218794, stays;
+//           y = (0.69547352 - 0.5) * 8 = 1.5637881, x (2 + 2 * 0.39267534) = 4.3556981;
+//           z = (0.62281699 - 0.5) * 10 = 1.2281699, x (2 + 8 * 0.12697845) = 3.7039487.
+TEST(GreetingLayout, TheFirstTwoNamesForTheReferenceSeedLandWhereItsOutputsPutThem) {
+  GLFont font = fontWithWidths();
   seedRandom(1234);
-  Greeting second = layOutGreeting("Quiet Bus", font);
-  EXPECT_NEAR(second.offset[0], 6.0195923f, 1e-5f);  // stays
-  const float y = -1.0849658f, z = -1.4826989f;      // both below 2: y by 2 + 2r, z by 2 + 8r
-  EXPECT_LE(second.offset[1], 2.0f * y);
-  EXPECT_GE(second.offset[1], 4.0f * y);
-  EXPECT_LE(second.offset[2], 2.0f * z);
-  EXPECT_GE(second.offset[2], 10.0f * z);
-  EXPECT_NEAR(second.spin[0], 54.677494f, 1e-3f);
-  EXPECT_NEAR(second.spin[1], -7.2822361f, 1e-4f);
-  EXPECT_EQ(randomReadIndex(), 8);  // six, and one each for y and z
+  struct Expected {
+    float offset[3], spin[3];
+    int readIndex;
+  } expected[] = {
+      {{6.0195923f, -2.3837051f, -8.8860712f}, {54.677494f, -7.2822361f, 245.68808f}, 8},
+      {{7.8218794f, 4.3556981f, 3.7039487f}, {-42.652790f, -1.2619805f, 57.729172f}, 16},
+  };
+  for (const Expected& e : expected) {
+    Greeting g = layOutGreeting("Quiet Bus", font);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(g.offset[axis], e.offset[axis], 1e-5f) << "greeting " << e.readIndex / 8 << " axis " << axis;
+      EXPECT_NEAR(g.spin[axis], e.spin[axis], 1e-4f * std::fabs(e.spin[axis])) << "greeting " << e.readIndex / 8
+                                                                                << " axis " << axis;
+    }
+    EXPECT_EQ(randomReadIndex(), e.readIndex);  // six, and one each for y and z
+  }
 }
 
 TEST(GreetingLayout, HalfWidthIsHalfTheSumOfTheCharacterWidths) {

@@ -106,7 +106,7 @@ TEST_F(SoundFixture, NothingIsReadBeforePlayOrWhileNotReady) {
   EXPECT_FALSE(never.ready);
 }
 
-TEST_F(SoundFixture, FailuresLeaveASilentShowOnItsClock) {
+TEST_F(SoundFixture, FailuresAreReportedOnceAndLeaveTheShowSilentWithAFlatSpectrum) {
   Bytes good = encodeOggVorbis(kickTrack(1.0, 0.5, kRate), 2, kRate);
   Bytes noise(4000);
   srand(6);

@@ -2,14 +2,16 @@
 // nothing to its code: the test signals of EBU Tech 3341 (1 kHz sines in
 // level steps whose integrated loudness only reads right with both gates),
 // tones at other frequencies against the response of the K-weighting
-// filters as ITU-R BS.1770 publishes their coefficients at 48 kHz, a sine at
-// a quarter of the sample rate whose peaks fall halfway between samples, and
-// FFmpeg's ebur128 meter on the finished soundtrack.
+// filters as ITU-R BS.1770 publishes their coefficients at 48 kHz, sines
+// whose peaks fall halfway, a quarter or three quarters of the way between
+// samples, and FFmpeg's ebur128 meter (loudness on the finished soundtrack,
+// true peak on test signals).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,31 @@ std::vector<float> sines(const std::vector<Segment>& segments, double frequency,
     }
   }
   return pcm;
+}
+
+// What FFmpeg's ebur128 meter prints for a file, with `options` added to the
+// filter (e.g. ":peak=true"); empty when FFmpeg did not run to its end.
+std::string ffmpegMeter(const std::string& input, const std::string& options) {
+  std::string command =
+      "ffmpeg -nostdin -hide_banner -nostats " + input + " -af ebur128" + options + " -f null - 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  return pclose(pipe) == 0 ? output : "";
+}
+
+// The value after `label` in the summary at the end of FFmpeg's output
+// ("True peak:\n    Peak:       -6.0 dBFS"); NAN when it is not there.
+double ffmpegSummaryValue(const std::string& output, const char* heading, const char* label) {
+  size_t at = output.rfind(heading);
+  if (at == std::string::npos) return NAN;
+  at = output.find(label, at);
+  double value = NAN;
+  if (at == std::string::npos || std::sscanf(output.c_str() + at + std::strlen(label), " %lf", &value) != 1)
+    return NAN;
+  return value;
 }
 
 double measure(const std::vector<float>& pcm, int rate) {
@@ -128,6 +155,76 @@ TEST(TruePeak, FindsThePeakHalfwayBetweenSamples) {
   EXPECT_NEAR(trueDb, -6.0, 0.1);
 }
 
+// Sines whose peaks fall a quarter or three quarters of a sample past a
+// sample, where BS.1770's four-times oversampling lands on them exactly: a
+// meter that looks only halfway between samples, or oversamples by two,
+// reads what the samples read, cos(2 pi f / rate x 1/4) of the peak (-0.69 dB
+// at a quarter of the rate, -0.30 dB at a sixth).
+struct PeakSignal {
+  const char* name;
+  double frequency, peakAfter;  // Hz; where each peak lies, in samples past a sample
+  double sampleDb;              // what the samples read, by hand
+};
+const PeakSignal peakSignals[] = {
+    {"a quarter of the rate, a quarter past", 12000.0, 0.25, -6.0 - 0.688},
+    {"a sixth of the rate, a quarter past", 8000.0, 0.25, -6.0 - 0.301},
+    {"a sixth of the rate, three quarters past", 8000.0, 0.75, -6.0 - 0.301},
+};
+
+// Stereo, two seconds at 48 kHz, the sine's peak at -6 dBFS.
+std::vector<float> peakSignal(double frequency, double peakAfter) {
+  const int rate = 48000;
+  const double amplitude = std::pow(10.0, -6.0 / 20.0);
+  std::vector<float> pcm;
+  for (int n = 0; n < 2 * rate; ++n) {
+    float v = (float)(amplitude * std::cos(2.0 * pi * frequency / rate * (n - peakAfter)));
+    pcm.push_back(v);
+    pcm.push_back(v);
+  }
+  return pcm;
+}
+
+TEST(TruePeak, FindsPeaksAQuarterAndThreeQuartersBetweenSamples) {
+  for (const PeakSignal& s : peakSignals) {
+    std::vector<float> pcm = peakSignal(s.frequency, s.peakAfter);
+    const int64_t frames = (int64_t)pcm.size() / 2;
+    EXPECT_NEAR(20.0 * std::log10(music::samplePeak(pcm.data(), frames)), s.sampleDb, 0.01) << s.name;
+    EXPECT_NEAR(20.0 * std::log10(music::truePeak(pcm.data(), frames)), -6.0, 0.1) << s.name;
+  }
+}
+
+// FFmpeg's true-peak meter on the same signals at a sixth of the rate, and on
+// two tones whose sum peaks at no fixed place between samples. (Its
+// resampler overshoots near a quarter of the rate, so that signal is left
+// to the hand-worked value above.) FFmpeg prints tenths of a dB.
+TEST(TruePeak, AgreesWithFfmpeg) {
+  struct Case {
+    const char* name;
+    std::vector<float> pcm;
+  };
+  std::vector<Case> cases = {{peakSignals[1].name, peakSignal(8000.0, 0.25)},
+                             {peakSignals[2].name, peakSignal(8000.0, 0.75)}};
+  std::vector<float> tones;
+  for (int n = 0; n < 2 * 48000; ++n) {
+    float v = (float)(0.3 * std::sin(2.0 * pi * 1000.0 * n / 48000 + 0.3) +
+                      0.2 * std::sin(2.0 * pi * 7100.0 * n / 48000 + 1.1));
+    tones.push_back(v);
+    tones.push_back(v);
+  }
+  cases.push_back({"1 kHz and 7.1 kHz", tones});
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string file = dir.file("signal.f32");
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(c.pcm.data());
+    ASSERT_TRUE(writeBinaryFile(file, std::vector<unsigned char>(bytes, bytes + c.pcm.size() * sizeof(float))));
+    std::string output = ffmpegMeter("-f f32le -ar 48000 -ac 2 -i '" + file + "'", "=peak=true");
+    double ffmpeg = ffmpegSummaryValue(output, "True peak:", "Peak:");
+    ASSERT_FALSE(std::isnan(ffmpeg)) << c.name << "\n" << output;
+    double ours = 20.0 * std::log10(music::truePeak(c.pcm.data(), (int64_t)c.pcm.size() / 2));
+    EXPECT_NEAR(ours, ffmpeg, 0.15) << c.name;
+  }
+}
+
 // The master's loudness is set with our own meter, so read it once with an
 // independent one as well: FFmpeg's ebur128 filter on the file as the
 // archive holds it.
@@ -137,18 +234,11 @@ TEST(Loudness, AgreesWithFfmpegOnTheSoundtrack) {
   TempDir dir;
   std::string file = dir.file("soundtrack.ogg");
   ASSERT_TRUE(writeBinaryFile(file, track.ogg));
-  std::string command = "ffmpeg -nostdin -hide_banner -nostats -i '" + file + "' -af ebur128 -f null - 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  ASSERT_EQ(pclose(pipe), 0) << output;
+  std::string output = ffmpegMeter("-i '" + file + "'", "");
+  ASSERT_FALSE(output.empty()) << "ffmpeg failed on " << file;
   // The summary at the end: "Integrated loudness:\n    I:         -14.0 LUFS".
-  size_t summary = output.rfind("Integrated loudness:");
-  ASSERT_NE(summary, std::string::npos) << output;
-  double ffmpeg = 0.0;
-  ASSERT_EQ(std::sscanf(output.c_str() + output.find("I:", summary), "I: %lf LUFS", &ffmpeg), 1) << output;
+  double ffmpeg = ffmpegSummaryValue(output, "Integrated loudness:", "I:");
+  ASSERT_FALSE(std::isnan(ffmpeg)) << output;
   double ours = music::integratedLoudness(track.pcm.data(), (int64_t)track.pcm.size() / 2, track.rate);
   EXPECT_NEAR(ours, ffmpeg, 0.5);
   EXPECT_NEAR(ffmpeg, -14.0, 1.0);

@@ -34,9 +34,12 @@ grep -q '^Loader::loader: Data file not found\.$' "$work/err1" || fail "no data.
 # comes, waits for the box, presses Return in it and reports the exit code,
 # and whether a show window was ever on screen.
 driver="$(cd "$(dirname "$0")/../support" && pwd)/start_show.sh"
-box() {  # box FOLDER CAPTION: the driver's report
-  WINDOW="^$2\$" KEY=Return PLAY=0 timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$driver" "$1" "$show"
-}
+# The outer limit is always the longer one (start_show.sh --limit), so a slow
+# run ends with the driver's report, exit code included.
+box() (  # box FOLDER CAPTION: the driver's report; OK ends the program at once
+  export WINDOW="^$2\$" KEY=Return PLAY=0 FINISH=60
+  timeout "$(bash "$driver" --limit)" bash "$own_xvfb" 1920x1080x24 bash "$driver" "$1" "$show"
+)
 for variant in missing damaged; do
   dir="$work/$variant"
   mkdir -p "$dir"
@@ -51,7 +54,7 @@ done
 # --- 3. with data.zip: the show window and Esc --------------------------------
 mkdir -p "$work/show"
 cp "$bin_dir/data.zip" "$work/show/"
-out=$(timeout 120 bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/show" "$show")
+out=$(timeout "$(bash "$driver" --limit)" bash "$own_xvfb" 1920x1080x24 bash "$driver" "$work/show" "$show")
 echo "$out" | grep -qx 'EXIT=0' || { fail "with data.zip: expected the show window and exit 0 on Esc, got: $out"; cat "$work/show/show-err"; }
 
 # --- 4. a damaged item: its box, then exit 1 ----------------------------------

@@ -11,25 +11,40 @@
 #                (default: the show window's caption)
 #   KEY          pressed in that window (default "Escape")
 #   PLAY         seconds between the window and the key (default 3)
-#   SHOTS        a folder: the screen is taken as dialog.png when the dialog
-#                comes and as window.png before the key
+#   WAIT         seconds to wait for the window (default 120)
+#   FINISH       seconds to wait for the program to end after the key
+#                (default 240: the show takes the key once it has loaded)
+#   SHOTS        a folder: the screen is taken as dialog.png once the dialog
+#                has painted and as window.png before the key
 # Keys go where a person's would: the pointer is moved over the window and
 # the window takes the keyboard focus first.
+# It ends by itself within WAIT + PLAY + FINISH seconds and a few more,
+# always with an EXIT= line. A caller's own time limit must be longer, or a
+# slow run fails without saying what happened: `start_show.sh --limit`, with
+# the same settings, prints a limit that is (the driver's time and a minute
+# for the display to start and the screenshots).
 # It reports, one line each, as things happen:
-#   DIALOG_ANSWERED, DIALOG_GEOMETRY=X,Y,W,H and DIALOG_PIXEL=#RRGGBB (a pixel
-#   just inside the dialog's top-left corner; with SHOTS), SCREENSHOT_ERROR=...,
+#   DIALOG_ANSWERED, DIALOG_GEOMETRY=X,Y,W,H, DIALOG_PAINTED=SECONDS or
+#   DIALOG_NOT_PAINTED=WHAT and DIALOG_PIXEL=#RRGGBB (a pixel just inside the
+#   dialog's top-left corner; with SHOTS), SCREENSHOT_ERROR=...,
 #   SHOW_WINDOW_SEEN (a show window was on screen at any poll while the program
 #   ran), WINDOW_NAME=NAME, DIALOG_STILL_OPEN, NO_WINDOW, ENDED_EARLY=CODE,
 #   STILL_RUNNING, and last EXIT=CODE.
 set -u
-folder=$1
-shift
 dialog_keys=${DIALOG_KEYS:-Return}
 show_name='^Quib#35 Verivurid v'
 window_name=${WINDOW:-$show_name}
 key=${KEY:-Escape}
 play=${PLAY:-3}
+wait_window=${WAIT:-120}
+finish_after=${FINISH:-240}
 shots=${SHOTS:-}
+if [ "$1" = --limit ]; then
+  echo $((wait_window + play + finish_after + 60))
+  exit 0
+fi
+folder=$1
+shift
 cd "$folder" || exit 1
 SDL_AUDIODRIVER=dummy "$@" >"$folder/show-out" 2>"$folder/show-err" &
 pid=$!
@@ -62,32 +77,72 @@ screenshot() {
   local error
   error=$(import -window root "$shots/$1" 2>&1) || echo "SCREENSHOT_ERROR=$1: ${error:-import failed}"
 }
+# pixel_at FILE X Y: the colour of one pixel, #RRGGBB.
+pixel_at() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -1 | grep -o '#[0-9A-F]\{6\}'
+}
+# photograph_dialog WINDOW: screenshots until the dialog has painted, at most
+# 20 seconds, the last one kept as dialog.png; reports its geometry, its
+# corner pixel and DIALOG_PAINTED=SECONDS or DIALOG_NOT_PAINTED=WHAT. Painted
+# means what holds under any desktop theme: one background colour out to both
+# opposite corners (the window's 10-pixel border), and text on it (many
+# colours, from antialiasing, and a wide range of brightness, dark on light
+# or light on dark). A window not yet drawn is one colour, or the root's.
+photograph_dialog() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW start=$SECONDS crop="$shots/dialog-crop.png" first last colours range
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "DIALOG_GEOMETRY=$X,$Y,$WIDTH,$HEIGHT"
+  while :; do
+    sleep 0.3
+    screenshot dialog.png
+    convert "$shots/dialog.png" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$crop" 2>/dev/null
+    first=$(pixel_at "$crop" 3 3)
+    last=$(pixel_at "$crop" $((WIDTH - 4)) $((HEIGHT - 4)))
+    colours=$(identify -format '%k' "$crop" 2>/dev/null || echo 0)
+    range=$(convert "$crop" -colorspace Gray -format '%[fx:int(100 * (maxima - minima))]' info: 2>/dev/null || echo 0)
+    if [ -n "$first" ] && [ "$first" = "$last" ] && [ "$colours" -ge 16 ] && [ "$range" -ge 40 ]; then
+      echo "DIALOG_PAINTED=$((SECONDS - start))"
+      break
+    fi
+    if [ $((SECONDS - start)) -ge 20 ]; then
+      echo "DIALOG_NOT_PAINTED=corners ${first:-none} ${last:-none}, $colours colours, brightness range $range %"
+      break
+    fi
+  done
+  echo "DIALOG_PIXEL=${first:-none}"
+  rm -f "$crop"
+}
 # finish SECONDS: waits for the program that long, then ends it; reports.
+# Timed by the clock, not by counting polls, which slow down under load.
 finish() {
-  for _ in $(seq 1 $(($1 * 5))); do
-    running || break
+  local deadline=$((SECONDS + $1))
+  while running && [ $SECONDS -lt $deadline ]; do
     watch_show
     sleep 0.2
   done
-  running && { echo "STILL_RUNNING"; kill $pid; }
+  if running; then
+    echo "STILL_RUNNING"
+    kill $pid
+    # A program that ignores the polite end is not waited for forever.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do running && sleep 0.5; done
+    running && kill -KILL $pid
+  fi
   wait $pid
   echo "EXIT=$?"
 }
 
 answered=""
 win=""
-for _ in $(seq 1 300); do
+window_deadline=$((SECONDS + wait_window))
+while [ $SECONDS -lt $window_deadline ]; do
   running || break
   if [ -z "$answered" ]; then
     dialog=$(visible '^Settings$')
     if [ -n "$dialog" ]; then
-      sleep 0.5
       if [ -n "$shots" ]; then
-        screenshot dialog.png
-        eval "$(xdotool getwindowgeometry --shell "$dialog")"
-        echo "DIALOG_GEOMETRY=$X,$Y,$WIDTH,$HEIGHT"
-        pixel=$(convert "$shots/dialog.png" -crop "1x1+$((X + 3))+$((Y + 3))" -depth 8 txt:- 2>&1)
-        echo "DIALOG_PIXEL=$(echo "$pixel" | tail -1 | grep -o '#[0-9A-F]\{6\}' || echo "none: $pixel")"
+        photograph_dialog "$dialog"
+      else
+        sleep 0.5
       fi
       # shellcheck disable=SC2086  # the keys are words
       press "$dialog" $dialog_keys
@@ -116,4 +171,4 @@ fi
 [ -n "$shots" ] && screenshot window.png
 press "$win" "$key"
 # The show takes the key once loading is done; loading may take a while.
-finish 240
+finish "$finish_after"
