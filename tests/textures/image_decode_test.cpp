@@ -32,6 +32,24 @@ Bytes pngOf(std::initializer_list<Bytes> chunks) {
   return png;
 }
 
+// The progressive fixture with its first scan repeated until the file holds
+// `scans` more: every repeat is a well-formed scan (libjpeg only warns about
+// the odd progression), so only a limit on the number of scans stops it.
+Bytes jpegWithRepeatedScan(int scans) {
+  Bytes jpeg = fixtureFile("progressive.jpg");
+  size_t start = 0;
+  while (start + 1 < jpeg.size() && !(jpeg[start] == 0xFF && jpeg[start + 1] == 0xDA)) ++start;
+  size_t end = start + 2 + ((size_t)jpeg[start + 2] << 8 | jpeg[start + 3]);
+  while (end + 1 < jpeg.size() &&
+         !(jpeg[end] == 0xFF && jpeg[end + 1] != 0x00 && (jpeg[end + 1] < 0xD0 || jpeg[end + 1] > 0xD7)))
+    ++end;
+  Bytes scan(jpeg.begin() + (std::ptrdiff_t)start, jpeg.begin() + (std::ptrdiff_t)end);
+  Bytes out(jpeg.begin(), jpeg.begin() + (std::ptrdiff_t)end);
+  for (int i = 0; i < scans; ++i) out.insert(out.end(), scan.begin(), scan.end());
+  out.insert(out.end(), jpeg.begin() + (std::ptrdiff_t)end, jpeg.end());
+  return out;
+}
+
 const TgaVariant kRunLengthTga = {10, 24, 0, false};
 const TgaVariant kMappedTga = {1, 8, 24, true};
 
@@ -58,6 +76,7 @@ TEST(ImageDecode, FilesThatPassTheChecksButCannotBeDecodedGiveTheirCode) {
          return pngOf({header, pngChunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00}), pngChunk("IEND", {})});
        },
        kImagePngLibraryError},
+      {"progressive jpeg of 1,100 scans", [] { return jpegWithRepeatedScan(1100); }, kImageJpegLibraryError},
       {"run-length tga whose last packets are missing",
        [] {
          Bytes tga = writeTga(kRunLengthTga, 13, 7);
@@ -78,6 +97,12 @@ TEST(ImageDecode, FilesThatPassTheChecksButCannotBeDecodedGiveTheirCode) {
     EXPECT_EQ(checkAndDecode(c.make(), &image), 100 + c.code) << c.name;
     EXPECT_FALSE(image.bgra) << c.name << " leaves no pictures behind";
   }
+}
+
+TEST(ImageDecode, AProgressiveJpegOfAFewHundredScansStillDecodes) {
+  DecodedImage image;
+  EXPECT_EQ(checkAndDecode(jpegWithRepeatedScan(300), &image), 0);
+  EXPECT_EQ(image.width, 16);
 }
 
 // The same picture stored bottom row first and top row first decodes to the
