@@ -4,7 +4,7 @@
 # small size, by render-frames (tests/hardening/render_frames.cpp: the
 # renderer's code without the video writer's libraries). Fails (exit 1) on any memory error and on any leak that the
 # suppressions in tools/sanitizers/valgrind.supp do not explain (those are
-# the GL driver's, DevIL's and the other libraries' own, each with its reason).
+# the GL driver's and the other libraries' own, each with its reason).
 #   scripts/valgrind-render.sh [BIN_DIR]      (default build/bin)
 # Runs under Xvfb unless a display is already there. Takes a few minutes:
 # valgrind runs llvmpipe's shader compiler too.
