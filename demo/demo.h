@@ -109,6 +109,9 @@ class Demo {
                  float outDuration);
   // 0 = everything loaded, clock restarted and music started; 1 = failure.
   int init();
+  // The loading alone, on `clock` (whatever counter it was handed): the
+  // music is not touched. The render tool and the preview load this way.
+  int load();
   // The render set-up: viewport, projection, targets, quad, cube, wipe mask.
   int initRendering();
   void frame();

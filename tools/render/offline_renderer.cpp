@@ -23,7 +23,8 @@ namespace {
 const char* soundtrackPath = "music/kestrum_-_soundtrack.ogg";
 
 // During loading the clock moves one 60th of a second per reading, so the
-// progress bar's fades end after a fixed number of drawings.
+// progress bar's fades end after a fixed number of drawings. Only the Demo's
+// clock reads it, on this thread: the music's thread keeps the platform counter.
 int64_t steppingTicks = 0;
 bool steppingFrequency(int64_t* ticksPerSecond) {
   *ticksPerSecond = 60;
@@ -80,12 +81,10 @@ int OfflineRenderer::open(int w, int h) {
 
 int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
   demo.sceneMaker = scenes;
-  setCounterSource(&steppingClock);
-  demo.clock = Timer();
-  int failed = demo.init();
-  setCounterSource(nullptr);
+  demo.clock = Timer(&steppingClock);
+  int failed = demo.load();
   if (failed) {
-    reportLoadFailure("Demo::init");  // unattended: its line, then the end
+    reportLoadFailure("Demo::init");  // unattended, under the show's own caption: its line, then the end
     std::fprintf(stderr, "verivurid-render: the show did not load (see the messages above)\n");
     return 1;
   }

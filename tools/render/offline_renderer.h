@@ -3,7 +3,7 @@
 // memory. The spectrum of each frame comes from the decoded soundtrack at that
 // show time, so renders are deterministic and still follow the music.
 //
-// It drives the same Demo code as the show (Demo::init, composeFrame,
+// It drives the same Demo code as the show (Demo::load, composeFrame,
 // drawBeatFlash); only the window (hidden, no dialog), the clock (fixed, or
 // stepping during loading) and the spectrum source differ. One instance per
 // process: it uses the global shell objects.
@@ -37,7 +37,7 @@ class OfflineRenderer {
   // A hidden window of the size with a GL context, the effect context and
   // DevIL. 0 on success; 1 with the reason on stderr.
   int open(int width, int height);
-  // Demo::init on a clock that steps 1/60 s per reading (the bar's fades end
+  // Demo::load on a clock of its own that steps 1/60 s per reading (the bar's fades end
   // after 60 drawings), then the soundtrack decoded for the spectrum (unless
   // `withMusic` is false: a flat spectrum, no flash). `scenes` replaces the
   // show's scenes when not null. 0 on success; 1 with the reason on stderr,

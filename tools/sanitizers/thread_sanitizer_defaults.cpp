@@ -1,0 +1,10 @@
+// Run-time defaults of the ThreadSanitizer build (cmake
+// -DVV_THREAD_SANITIZE=ON), linked into every program of that build so no
+// environment has to be set up: the first report ends the program with exit
+// code 66, which no test or tool uses for anything else. TSAN_OPTIONS still
+// overrides these.
+extern "C" {
+
+const char* __tsan_default_options() { return "exitcode=66:halt_on_error=1:second_deadlock_stack=1"; }
+
+}  // extern "C"
