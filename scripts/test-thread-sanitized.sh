@@ -18,7 +18,7 @@ fi
 cmake -S . -B build-thread-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVV_THREAD_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}"
 cmake --build build-thread-sanitize -j "$(nproc)" --target \
-  preview_transport_tests preview_reload_tests preview_seek_tests preview_music_reload_tests
+  preview_transport_tests preview_reload_tests preview_seek_tests preview_music_reload_tests preview_step_tests
 code=0
 run_suite build-thread-sanitize -L preview "$@" || code=1
 suite_totals

@@ -83,6 +83,27 @@ TEST_F(SeamlessFrames, AFrameRenderedAloneIsTheFrameOfARunFromTheStart) {
   }
 }
 
+// A run on one clock is no run on another: after frames at 10 a second, a
+// replay at 30 starts from the start of the 30 fps clock, and gives the frame
+// of a run at 30 from 0, not one that carries the 10 fps run's cuts and rings.
+TEST_F(SeamlessFrames, ChangingTheFrameRateReplaysFromTheStartOfTheNewClock) {
+  const float t = 125.0f;  // the greetings: beat cuts and rings
+  renderer.forgetSnapshots();
+  const Frame atThirty = alone(30.0, t);
+  Frame rgba;
+  renderer.fps = 10.0;
+  renderer.replayTo(124.0f);
+  renderer.render(124.0f, &rgba);
+  EXPECT_EQ(differingPixels(alone(30.0, t), atThirty), 0u);
+  // And back: the 30 fps run's snapshots are not the 10 fps clock's.
+  renderer.forgetSnapshots();
+  const Frame atTen = alone(10.0, t);
+  renderer.fps = 30.0;
+  renderer.replayTo(126.0f);
+  renderer.render(126.0f, &rgba);
+  EXPECT_EQ(differingPixels(alone(10.0, t), atTen), 0u);
+}
+
 // The clocks of 30, 50 and 60 frames a second land exactly on the start of
 // the cross-fade (106.7 s) and of the wipe (154 s). The frame there must
 // continue its neighbours: the outgoing scene, not the incoming one drawn

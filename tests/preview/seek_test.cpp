@@ -89,12 +89,20 @@ TEST_F(PreviewSeek, FramesAfterASeekAreTheRunsAndTheRenderToolsFrames) {
   std::vector<long> samples = sampleFrames();
   long last = *std::max_element(samples.begin(), samples.end());
 
+  // Two frames either side of a snapshot (one a second of the clock), in the
+  // greetings, whose cuts and rings carry state.
+  const long snapshot = 125 * fps, before = snapshot - 2, after = snapshot + 2;
+  std::vector<long> kept = samples;
+  kept.push_back(before);
+  kept.push_back(after);
+
   // The run from 0: every frame of the fixed clock drawn in order.
   std::map<long, std::vector<unsigned char>> run;
+  session->renderer.forgetSnapshots();
   session->renderer.replayTo(0.0f);
   for (long k = 0; k <= last; ++k) {
     session->renderer.draw(frameTime(k));
-    if (std::find(samples.begin(), samples.end(), k) != samples.end()) session->renderer.read(GL_RGBA, &run[k]);
+    if (std::find(kept.begin(), kept.end(), k) != kept.end()) session->renderer.read(GL_RGBA, &run[k]);
   }
 
   // Seeks in an order that goes back as often as forward.
@@ -104,6 +112,19 @@ TEST_F(PreviewSeek, FramesAfterASeekAreTheRunsAndTheRenderToolsFrames) {
   for (long k : order) {
     seekAndRead(frameTime(k));
     EXPECT_TRUE(rgba == run[k]) << "after a seek to " << frameTime(k) << " s";
+  }
+
+  // Played on the wall clock, off the fixed one, then a seek back across the
+  // snapshot, a seek forward across it, and a step back before it.
+  session->transport.paused = false;
+  for (double wall : {130.013, 130.031, 130.047}) {
+    session->transport.time = wall;
+    session->renderer.draw((float)wall);
+  }
+  session->transport.paused = true;
+  for (long k : {before, after, before}) {
+    seekAndRead(frameTime(k));
+    EXPECT_TRUE(rgba == run[k]) << "after playing on the wall clock, a seek to " << frameTime(k) << " s";
   }
 
   // The render tool, as a person runs it.

@@ -101,26 +101,48 @@ int runPreviewBenchmark(PreviewSession& session, int repeats) {
     printRow("  the frame after it", frames);
   }
 
-  // Seeks: the replay from the start to a time in each section, the frame
-  // drawn there; the end of the show is the longest replay.
-  std::vector<double> seeks, seekEnd;
+  // The jumps of the show time as the preview makes them, each from a state
+  // off the replay's clock (a frame played on the wall clock just before), to
+  // the frame drawn: a seek to a time in each section (and to 245.9 s, the
+  // show's end), a frame step while paused, a redraw while paused.
+  std::vector<double> seeks, seekEnd, frameSteps, pausedRedraws;
+  session.transport.paused = true;
+  auto offTheClock = [&](float t) {
+    session.transport.time = t;
+    session.renderer.draw(t + 0.0137f);
+  };
+  auto jumpTo = [&](double t, bool step) {
+    auto start = std::chrono::steady_clock::now();
+    if (step)
+      session.press(KeyStepForward, false);
+    else
+      session.seek(t);
+    session.drawShowFrame();
+    session.renderer.swap();
+    glFinish();
+    return millisecondsSince(start);
+  };
   for (int n = 0; n < repeats; ++n) {
     for (const ShowSection& section : showSections) {
-      float t = (section.start + section.end) * 0.5f;
-      session.renderer.replayTo(0.0f);
+      const float t = (section.start + section.end) * 0.5f;
+      offTheClock(t - 20.0f > 0 ? t - 20.0f : t + 20.0f);
+      seeks.push_back(jumpTo(t, false));
+      frameSteps.push_back(jumpTo(0, true));
+      offTheClock(t);
+      session.jumped = true;  // as a paused turn does when the frame must be drawn again
       auto start = std::chrono::steady_clock::now();
-      session.renderer.replayTo(t);
-      showFrame(session, t);
-      seeks.push_back(millisecondsSince(start));
+      session.drawShowFrame();
+      session.renderer.swap();
+      glFinish();
+      pausedRedraws.push_back(millisecondsSince(start));
     }
-    session.renderer.replayTo(0.0f);
-    auto start = std::chrono::steady_clock::now();
-    session.renderer.replayTo(245.9f);
-    showFrame(session, 245.9f);
-    seekEnd.push_back(millisecondsSince(start));
+    offTheClock(100.0f);
+    seekEnd.push_back(jumpTo(245.9, false));
   }
   printRow("seek with replay and draw, mid-section", seeks);
   printRow("seek with replay and draw, to 245.9 s", seekEnd);
+  printRow("frame step while paused", frameSteps);
+  printRow("redraw while paused", pausedRedraws);
 
   // Playing: the frames of every section, with and without the readout.
   std::vector<double> show, preview;

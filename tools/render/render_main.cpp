@@ -215,7 +215,7 @@ void benchmarkReplay(OfflineRenderer& renderer, const Options& o) {
   std::vector<double> replays, frames;
   renderer.fps = 60;
   for (int n = 0; n < std::max(3, o.frames / 8); ++n) {
-    renderer.onClock = false;  // forces the rewind
+    renderer.forgetSnapshots();  // forces the replay from 0
     auto start = std::chrono::steady_clock::now();
     renderer.replayTo(t);
     replays.push_back(millisecondsSince(start));
@@ -283,7 +283,7 @@ int runProfile(OfflineRenderer& renderer, const Options& o) {
   renderer.swap();
   for (double t : o.times) {
     const float* s = renderer.spectrumAt((float)t);
-    demo.spectrum = const_cast<float*>(s);
+    demo.spectrum = s;
     demo.time = (float)t;
     CALLGRIND_TOGGLE_COLLECT;
     demo.composeFrame();
