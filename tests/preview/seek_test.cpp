@@ -93,8 +93,7 @@ TEST_F(PreviewSeek, FramesAfterASeekAreTheRunsAndTheRenderToolsFrames) {
   // greetings, whose cuts and rings carry state.
   const long snapshot = 125 * fps, before = snapshot - 2, after = snapshot + 2;
   std::vector<long> kept = samples;
-  kept.push_back(before);
-  kept.push_back(after);
+  for (long k : {before, before + 1, after}) kept.push_back(k);
 
   // The run from 0: every frame of the fixed clock drawn in order.
   std::map<long, std::vector<unsigned char>> run;
@@ -126,6 +125,11 @@ TEST_F(PreviewSeek, FramesAfterASeekAreTheRunsAndTheRenderToolsFrames) {
     seekAndRead(frameTime(k));
     EXPECT_TRUE(rgba == run[k]) << "after playing on the wall clock, a seek to " << frameTime(k) << " s";
   }
+  // Played on from there, inside the same second of the clock, then a frame
+  // step: the frames played are not the clock's.
+  for (double wall : {0.013, 0.031}) session->renderer.draw(frameTime(before) + (float)wall);
+  seekAndRead(frameTime(before + 1));
+  EXPECT_TRUE(rgba == run[before + 1]) << "a step after playing on the wall clock";
 
   // The render tool, as a person runs it.
   TempDir out;
