@@ -102,47 +102,58 @@ int runPreviewBenchmark(PreviewSession& session, int repeats) {
   }
 
   // The jumps of the show time as the preview makes them, each from a state
-  // off the replay's clock (a frame played on the wall clock just before), to
-  // the frame drawn: a seek to a time in each section (and to 245.9 s, the
-  // show's end), a frame step while paused, a redraw while paused.
-  std::vector<double> seeks, seekEnd, frameSteps, pausedRedraws;
+  // off the replay's clock (a frame played on the wall clock just before,
+  // finished before the timing starts), to the frame drawn: a seek to a time
+  // in each section (and to 245.9 s, the show's end), a frame step while
+  // paused, a redraw while paused. The replay that rebuilds the scenes'
+  // state is timed alone as well: under load the frame's drawing hides it.
+  struct Jump {
+    std::vector<double> replay, whole;
+  } seeks, seekEnd, frameSteps, pausedRedraws;
+  session.start();  // the transport over the show's length and boundaries; no music in the benchmark
   session.transport.paused = true;
   auto offTheClock = [&](float t) {
     session.transport.time = t;
     session.renderer.draw(t + 0.0137f);
+    glFinish();
   };
-  auto jumpTo = [&](double t, bool step) {
+  // kind: 0 seek to t, 1 frame step, 2 redraw at the paused time.
+  auto jump = [&](Jump& into, int kind, double t) {
     auto start = std::chrono::steady_clock::now();
-    if (step)
-      session.press(KeyStepForward, false);
-    else
-      session.seek(t);
+    if (kind == 0) session.seek(t);
+    if (kind == 1) session.press(KeyStepForward, false);
+    if (kind == 2) session.jumped = true;  // as a paused turn does when the frame must be drawn again
+    session.catchUp();
+    into.replay.push_back(millisecondsSince(start));
     session.drawShowFrame();
     session.renderer.swap();
     glFinish();
-    return millisecondsSince(start);
+    into.whole.push_back(millisecondsSince(start));
   };
   for (int n = 0; n < repeats; ++n) {
     for (const ShowSection& section : showSections) {
       const float t = (section.start + section.end) * 0.5f;
       offTheClock(t - 20.0f > 0 ? t - 20.0f : t + 20.0f);
-      seeks.push_back(jumpTo(t, false));
-      frameSteps.push_back(jumpTo(0, true));
+      jump(seeks, 0, t);
       offTheClock(t);
-      session.jumped = true;  // as a paused turn does when the frame must be drawn again
-      auto start = std::chrono::steady_clock::now();
-      session.drawShowFrame();
-      session.renderer.swap();
-      glFinish();
-      pausedRedraws.push_back(millisecondsSince(start));
+      jump(frameSteps, 1, 0);
+      offTheClock(t);
+      jump(pausedRedraws, 2, 0);
     }
     offTheClock(100.0f);
-    seekEnd.push_back(jumpTo(245.9, false));
+    jump(seekEnd, 0, 245.9);
   }
-  printRow("seek with replay and draw, mid-section", seeks);
-  printRow("seek with replay and draw, to 245.9 s", seekEnd);
-  printRow("frame step while paused", frameSteps);
-  printRow("redraw while paused", pausedRedraws);
+  const struct {
+    const char* name;
+    const Jump& jump;
+  } jumps[] = {{"seek, mid-section", seeks},
+               {"seek to 245.9 s", seekEnd},
+               {"frame step while paused", frameSteps},
+               {"redraw while paused", pausedRedraws}};
+  for (const auto& row : jumps) {
+    printRow(row.name, row.jump.whole);
+    printRow("  its replay alone", row.jump.replay);
+  }
 
   // Playing: the frames of every section, with and without the readout.
   std::vector<double> show, preview;
