@@ -19,7 +19,7 @@
 #include "resources/loader.h"
 #include "tests/support/temp_dir.h"
 #include "tools/preview/preview_session.h"
-#include "tools/render/show_sections.h"
+#include "demo/show_schedule.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ struct PreviewSeek : ::testing::Test {
   // Frame numbers at a fifth, a half and four fifths of every section.
   static std::vector<long> sampleFrames() {
     std::vector<long> frames;
-    for (const ShowSection& section : showSections)
+    for (const ShowSection& section : showSections(Demo::showLength))
       for (double f : {0.2, 0.5, 0.8}) frames.push_back(std::lround((section.start + f * (section.end - section.start)) * fps));
     return frames;
   }

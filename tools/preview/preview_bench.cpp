@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tools/preview/preview_session.h"
-#include "tools/render/show_sections.h"
+#include "demo/show_schedule.h"
 
 namespace {
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -131,7 +131,7 @@ int runPreviewBenchmark(PreviewSession& session, int repeats) {
     into.whole.push_back(millisecondsSince(start));
   };
   for (int n = 0; n < repeats; ++n) {
-    for (const ShowSection& section : showSections) {
+    for (const ShowSection& section : showSections(Demo::showLength)) {
       const float t = (section.start + section.end) * 0.5f;
       offTheClock(t - 20.0f > 0 ? t - 20.0f : t + 20.0f);
       jump(seeks, 0, t);
@@ -158,7 +158,7 @@ int runPreviewBenchmark(PreviewSession& session, int repeats) {
   // Playing: the frames of every section, with and without the readout.
   std::vector<double> show, preview;
   for (int n = 0; n < repeats; ++n) {
-    for (const ShowSection& section : showSections) {
+    for (const ShowSection& section : showSections(Demo::showLength)) {
       float t = section.start + (section.end - section.start) * (n + 0.5f) / repeats;
       show.push_back(showFrame(session, t));
       preview.push_back(previewFrame(session, t));

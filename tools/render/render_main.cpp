@@ -40,7 +40,7 @@
 #include "tools/render/capture.h"
 #include "tools/render/contact_sheet.h"
 #include "tools/render/offline_renderer.h"
-#include "tools/render/show_sections.h"
+#include "demo/show_schedule.h"
 
 namespace {
 struct Options {
@@ -246,7 +246,7 @@ int runBenchmark(OfflineRenderer& renderer, const Options& o) {
   std::vector<Effect*> scenes;
   for (uint32_t i = 0; i < demo.entryCount; ++i) scenes.push_back(demo.entries[i].scene);
   std::vector<double> times, blackTimes;
-  for (const ShowSection& section : showSections) {
+  for (const ShowSection& section : showSections(Demo::showLength)) {
     times.clear();
     blackTimes.clear();
     for (int n = 0; n < o.frames; ++n) {
