@@ -20,6 +20,8 @@ cmake -S . -B build-thread-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVV_THREA
 cmake --build build-thread-sanitize -j "$(nproc)" --target \
   preview_transport_tests preview_reload_tests preview_seek_tests preview_music_reload_tests preview_step_tests
 code=0
-run_suite build-thread-sanitize -L preview "$@" || code=1
+# A test that draws thousands of frames can stop inside the run-time itself
+# (see docs/reliability.md): the timeout ends it as a failure.
+run_suite build-thread-sanitize -L preview --timeout 900 "$@" || code=1
 suite_totals
 exit "$code"
