@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
+
+#include <zip.h>
 
 #include "app/screen.h"
 #include "audio/output_methods.h"
 #include "audio/sound.h"
 #include "demo/demo.h"
 #include "resources/loader.h"
+#include "tests/support/temp_dir.h"
 #include "tools/preview/preview_session.h"
 
 namespace {
@@ -29,14 +35,33 @@ bool scriptedRead(int64_t* ticks) {
 const CounterSource scriptedClock = {scriptedFrequency, scriptedRead};
 void wallPasses(double seconds) { scriptedTicks += (int64_t)std::llround(seconds * 1e6); }
 
+// The show's data.zip copied to `archive`, with `item` replaced by `bytes`.
+bool copyWithItem(const std::string& archive, const char* item, const std::string& bytes) {
+  if (std::system(("cp '" VV_BIN_DIR "/data.zip' '" + archive + "'").c_str()) != 0) return false;
+  int error = 0;
+  zip_t* zip = zip_open(archive.c_str(), 0, &error);
+  if (!zip) return false;
+  void* copy = std::malloc(bytes.size());
+  std::memcpy(copy, bytes.data(), bytes.size());
+  zip_source_t* source = zip_source_buffer(zip, copy, bytes.size(), 1);
+  if (!source || zip_file_add(zip, item, source, ZIP_FL_OVERWRITE) < 0) {
+    zip_discard(zip);
+    return false;
+  }
+  return zip_close(zip) == 0;
+}
+
 struct PreviewStep : ::testing::Test {
+  inline static TempDir* folder = nullptr;
   inline static PreviewSession* session = nullptr;
   inline static bool opened = false;
   std::vector<unsigned char> rgba;
 
   static void SetUpTestSuite() {
+    folder = new TempDir;
     session = new PreviewSession;
-    session->archivePath = VV_BIN_DIR "/data.zip";
+    session->archivePath = folder->file("data.zip");
+    if (std::system(("cp '" VV_BIN_DIR "/data.zip' '" + session->archivePath + "'").c_str()) != 0) return;
     session->clock = &scriptedClock;
     screen.outputType = OutputNoSound;
     opened = loader.open(session->archivePath.c_str()) == 0 && session->open(width, height, "") == 0 &&
@@ -50,7 +75,9 @@ struct PreviewStep : ::testing::Test {
     if (sound.ready) sound.stop();
     if (session) session->close();
     delete session;
+    delete folder;
     session = nullptr;
+    folder = nullptr;
   }
   void SetUp() override { ASSERT_TRUE(opened) << "the preview did not open on " VV_BIN_DIR "/data.zip"; }
 
@@ -108,6 +135,29 @@ TEST_F(PreviewStep, TheShowsEndPausesAndStopsTheMusic) {
   EXPECT_TRUE(session->transport.paused);
   EXPECT_EQ(session->transport.time, Demo::showLength);
   EXPECT_FALSE(sound.channel->playing);
+}
+
+// A whole reload that fails halfway (a scene's effect does not compile)
+// leaves scenes in loading's state: the next turn replays them to the show
+// time before it draws, as after any jump.
+TEST_F(PreviewStep, AFailedWholeReloadReplaysToTheShowTime) {
+  session->seek(125.0);
+  if (!session->transport.paused) session->press(KeyPlayPause, false);
+  play(1);
+  ASSERT_TRUE(copyWithItem(session->archivePath, "shaders/the_red_thing.cgfx", "technique { pass"));
+  EXPECT_NE(session->reloadShow(true), 0);
+  EXPECT_FALSE(session->problem.empty());
+  EXPECT_TRUE(session->jumped);
+  session->catchUp();
+  // The state is the run's at the show time: its next frame of the clock is
+  // the first at or after it.
+  const OfflineRenderer& r = session->renderer;
+  EXPECT_TRUE(r.onClock);
+  EXPECT_GE(r.clockFrameTime(r.nextClockFrame), (float)session->transport.time);
+  EXPECT_LT(r.clockFrameTime(r.nextClockFrame - 1), (float)session->transport.time);
+
+  ASSERT_EQ(std::system(("cp '" VV_BIN_DIR "/data.zip' '" + session->archivePath + "'").c_str()), 0);
+  ASSERT_EQ(session->reloadShow(true), 0) << session->problem;
 }
 
 }  // namespace
