@@ -8,22 +8,22 @@
 
 #include "platform/counter.h"
 
-Timer::Timer() {
+Timer::Timer(const CounterSource* counter) : source(counter) {
   int64_t frequency = 0;
-  if (queryCounterFrequency(&frequency) && frequency > 0) {
-    queryCounter(&start);
+  if (queryCounterFrequencyOf(source, &frequency) && frequency > 0) {
+    queryCounterOf(source, &start);
     current = start;
     secondsPerTick = 1.0 / (double)frequency;
   }
 }
 
 void Timer::restart() {
-  queryCounter(&start);
+  queryCounterOf(source, &start);
   current = start;
 }
 
 float Timer::read() {
-  queryCounter(&current);
+  queryCounterOf(source, &current);
   elapsed = current - start;
   return (float)((double)elapsed * secondsPerTick);
 }

@@ -2,7 +2,7 @@
 
 #include "demo/effect.h"
 
-void BlackScreen::render(float) {
+void BlackScreen::draw(float) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }

@@ -11,6 +11,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/screen.h"
 #include "audio/sound.h"
 #include "demo/effect_params.h"
@@ -41,6 +44,23 @@ void Demo::releaseGlObjects() {
   frameCopy.release();
 }
 
+namespace {
+bool among(const std::vector<uint32_t>& names, GLuint name) {
+  return name && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void findVisibleAreasAgain(std::vector<OverlayItem>& items, const std::vector<uint32_t>& refilled) {
+  for (OverlayItem& item : items)
+    if (among(refilled, item.texture)) findVisibleArea(item.texture, item.visibleArea);
+}
+}  // namespace
+
+void Demo::picturesRefilled(const std::vector<uint32_t>& refilled) {
+  findVisibleAreasAgain(overlays.items, refilled);
+  findVisibleAreasAgain(verivurid.items, refilled);
+  if (among(refilled, gradientTexture.name)) wipeMask.create(gradientTexture.name);
+}
+
 void Demo::addEffect(Effect* scene, float start, float end, int32_t inKind, float inDuration, int32_t outKind,
                      float outDuration) {
   // Past the table an entry would overwrite the members after it; the scene
@@ -64,6 +84,7 @@ void Demo::frame() {
   sound.update();
   time = clock.read();
   composeFrame();
+  // The scenes of the next frame react to this frame's spectrum.
   spectrum = sound.readSpectrum();
   drawBeatFlash();
   screen.swapBuffers();
@@ -108,16 +129,16 @@ void Demo::updateTransitionFactors() {
     const TimelineEntry& entry = entries[i];
     if (!entryActive(entry, time)) continue;
     const bool outgoing = entryIsOutgoing(entry, time), incoming = entryIsIncoming(entry, time);
-    if (entry.outKind == MixOut && outgoing) mixStart = entry.end - entry.outDuration;
+    if (entry.outKind == MixOut && outgoing) state.mixStart = entry.end - entry.outDuration;
     if (entry.inKind == MixIn && incoming) {
       mixEnd = entry.start + entry.inDuration;
-      mixFactor = (time - mixStart) / (mixEnd - mixStart);
+      mixFactor = (time - state.mixStart) / (mixEnd - state.mixStart);
       mixing = true;
     }
-    if (entry.outKind == WipeOut && outgoing) wipeStart = entry.end - entry.outDuration;
+    if (entry.outKind == WipeOut && outgoing) state.wipeStart = entry.end - entry.outDuration;
     if (entry.inKind == WipeIn && incoming) {
       wipeEnd = entry.start + entry.inDuration;
-      wipeFactor = (time - wipeStart) / (wipeEnd - wipeStart);
+      wipeFactor = (time - state.wipeStart) / (wipeEnd - state.wipeStart);
       wiping = true;
     }
   }
@@ -235,34 +256,62 @@ void Demo::composeFrame() {
   runBloom();  // pops the viewport
 }
 
+void Demo::beginFrame(float t) {
+  time = t;
+  spectrumPending = spectrumSource.at != nullptr;
+}
+
+const float* Demo::frameSpectrum() {
+  if (spectrumPending) {
+    spectrum = spectrumSource.at(spectrumSource.user, time);
+    spectrumPending = false;
+  }
+  return spectrum;
+}
+
 void Demo::advanceFrame() {
+  updateTransitionFactors();
+  overlays.advance(time);
   for (uint32_t i = 0; i < entryCount; ++i) {
     const TimelineEntry& entry = entries[i];
     if (entryActive(entry, time)) entry.scene->advance(time - entry.start);
   }
 }
 
-bool Demo::advanceReadsSpectrum() const {
-  for (uint32_t i = 0; i < entryCount; ++i)
-    if (entryActive(entries[i], time) && entries[i].scene->advanceReadsSpectrum()) return true;
-  return false;
+void Demo::saveState(ShowState* saved) {
+  saved->demo = state;
+  saved->overlays = overlays.handover;
+  saveRandomPosition(&saved->random);
+  saved->scenes.clear();
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    StateBytes bytes = entries[i].scene->movingState();
+    const unsigned char* from = (const unsigned char*)bytes.data;
+    saved->scenes.insert(saved->scenes.end(), from, from + bytes.size);
+  }
 }
 
-void Demo::keepStartingState() {
-  saveRandomPosition(&randomAtStart);
-  cameraAtStart = camera;
+void Demo::restoreState(const ShowState& saved) {
+  state = saved.demo;
+  overlays.handover = saved.overlays;
+  restoreRandomPosition(saved.random);
+  size_t at = 0;
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    StateBytes bytes = entries[i].scene->movingState();
+    if (at + bytes.size > saved.scenes.size()) return;  // saved from another timeline: nothing more fits
+    if (bytes.size) std::memcpy(bytes.data, saved.scenes.data() + at, bytes.size);
+    at += bytes.size;
+  }
 }
 
-void Demo::rewindScenes() {
-  for (uint32_t i = 0; i < entryCount; ++i) entries[i].scene->rewind();
-  restoreRandomPosition(randomAtStart);
-  camera = cameraAtStart;
-}
+void Demo::keepStartingState() { saveState(&startingState); }
+
+void Demo::rewindScenes() { restoreState(startingState); }
 
 void Demo::drawBeatFlash() {
   // A band outside the spectrum would read past its 512 values.
-  if (beatBand <= 0 || beatBand > 512 || !spectrum) return;
-  drawFade(FadeToWhite, spectrum[beatBand - 1] * 0.1f);
+  const float* bands = frameSpectrum();
+  if (beatBand <= 0 || beatBand > 512 || !bands) return;
+  drawFade(FadeToWhite, bands[beatBand - 1] * 0.1f);
 }
 
 static const float kInvisibleOpacity = 0.5f / 255.0f;

@@ -11,6 +11,7 @@
 #include <GL/glew.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "app/timer.h"
 #include "demo/effect.h"
@@ -35,6 +36,33 @@ struct SharedCamera {
   float nearPlane = 0.05f;
   float farPlane = 150.0f;
   float aspectRatio = 0.0f;   // viewport width / height, set by the render set-up
+};
+
+// What the Demo itself carries from frame to frame: the camera the scenes
+// cut, and the starts of the cross-fade and the wipe (set by the outgoing
+// entry, read by the incoming one).
+struct DemoMovingState {
+  SharedCamera camera;
+  float mixStart = 0;
+  float wipeStart = 0;
+};
+
+// Everything the frames move, as one value: the Demo's own state, the
+// overlays' handover, the generator's position, and every scene's moving
+// state, in timeline order. A run from the show's start goes back to the one
+// loading left; the replay keeps more of them on its clock.
+struct ShowState {
+  DemoMovingState demo;
+  OverlayLayer::Handover overlays;
+  RandomPosition random = {};
+  std::vector<unsigned char> scenes;
+};
+
+// Works out the spectrum of the frame at show time t (the render tool's and
+// the preview's, from the decoded soundtrack).
+struct SpectrumSource {
+  const float* (*at)(void* user, float t) = nullptr;
+  void* user = nullptr;
 };
 
 // Makes the scene of one row of the show's schedule (0 to 4). Tests and tools
@@ -62,13 +90,18 @@ class Demo {
   ShaderEffect wipeOverEffect;  // the wipe laid over the scene already in frameCopy
   GLTexture gradientTexture;   // the wipe's mask
   TimelineEntry entries[maxEntries];
-  float* spectrum = nullptr;   // the Sound's averaged spectrum (512 values), set every frame
+  const float* spectrum = nullptr;  // the Sound's averaged spectrum (512 values), set every frame
+  // With a source, a frame begun by beginFrame works its spectrum out the
+  // first time something reads it (frameSpectrum); the show sets `spectrum`.
+  SpectrumSource spectrumSource;
+  bool spectrumPending = false;
   HeadlineLayer verivurid;     // headline plates the scenes draw
   Timer clock;
   uint32_t frameCount = 0;
   float time = 0.0f;  // show time of the current frame
-  float mixStart = 0, mixEnd = 0, mixFactor = 0;
-  float wipeStart = 0, wipeEnd = 0, wipeFactor = 0;
+  DemoMovingState state;
+  float mixEnd = 0, mixFactor = 0;
+  float wipeEnd = 0, wipeFactor = 0;
   // A cross-fade or wipe is under way: an incoming entry is inside its
   // in-transition. Its first frame has a factor of 0 and is composed all the
   // same, showing the outgoing scene alone, as the frames after it continue.
@@ -95,12 +128,9 @@ class Demo {
   bool bloomFinalPass = true;
   WipeMask wipeMask;
   GLint windowSamples = 0;        // read by the render set-up
-  SharedCamera camera;
 
   SceneMaker sceneMaker = nullptr;
-  // What the frames move, as loading left it: rewindScenes goes back to it.
-  RandomPosition randomAtStart = {};
-  SharedCamera cameraAtStart;
+  ShowState startingState;  // what the frames move, as loading left it: rewindScenes goes back to it
 
   ~Demo();
   // Adds an entry at the end of the timeline. Past maxEntries the entry is
@@ -109,6 +139,9 @@ class Demo {
                  float outDuration);
   // 0 = everything loaded, clock restarted and music started; 1 = failure.
   int init();
+  // The loading alone, on `clock` (whatever counter it was handed): the
+  // music is not touched. The render tool and the preview load this way.
+  int load();
   // The render set-up: viewport, projection, targets, quad, cube, wipe mask.
   int initRendering();
   void frame();
@@ -120,12 +153,19 @@ class Demo {
   void runBloom();
   void drawBeatFlash();
 
-  // Moves every scene active at `time` as composeFrame would, in timeline
-  // order, drawing nothing; the scenes read `time` and `spectrum`.
+  // Starts the frame at show time t whose spectrum comes from the source.
+  void beginFrame(float t);
+  // The frame's spectrum: worked out at its first reading after beginFrame.
+  const float* frameSpectrum();
+  // Makes every move composeFrame makes at `time`, drawing nothing: the
+  // transitions' starts, the overlays' handover, then every scene active at
+  // `time` in timeline order.
   void advanceFrame();
-  bool advanceReadsSpectrum() const;  // some scene active at `time` does
-  // The scenes, the shared camera and the generator as loading left them:
-  // the state a run from the show's start begins with.
+  // Everything the frames move, copied out and back (see ShowState).
+  void saveState(ShowState* saved);
+  void restoreState(const ShowState& saved);
+  // The state a run from the show's start begins with, kept after loading
+  // and put back.
   void keepStartingState();
   void rewindScenes();
 
@@ -137,6 +177,10 @@ class Demo {
   // The same over the part of the viewport where the picture's texture
   // coordinates lie in area (u0, v0, u1, v1); nothing for an empty area.
   void drawPassOver(ShaderEffect& record, const float* area);
+  // After the texture objects `refilled` were filled with new pictures in
+  // place: what the Demo derived from their pixels at loading is derived
+  // again (the layers' visible areas, the wipe's mask from the gradient).
+  void picturesRefilled(const std::vector<uint32_t>& refilled);
   // Frees the framebuffers and the render buffer; the GL context must still be
   // current. Safe to call twice.
   void releaseGlObjects();

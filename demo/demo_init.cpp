@@ -1,7 +1,7 @@
 // Demo::init, the loading sequence: the bar fades in, the scenes are created
 // and loaded one by one (the bar grows after each), then the render set-up, the
 // post-processing effects, the two layers and their schedules; the bar fades
-// out and the show clock and the music start in the same moment.
+// out; then the show clock and the music start in the same moment.
 //
 // The first failing scene fades the bar out and stops the loading (the scene
 // reported its cause); a failing render set-up or post effect stops it at once.
@@ -40,6 +40,13 @@ const PostEffect postEffects[] = {
 }  // namespace
 
 int Demo::init() {
+  if (load() != 0) return 1;
+  clock.restart();
+  sound.play();
+  return 0;
+}
+
+int Demo::load() {
   progress.fade(clock, 1, 1.0f);
   SceneMaker make = sceneMaker ? sceneMaker : makeShowScene;
   for (int row = 0; row < showSceneCount; ++row) {
@@ -59,8 +66,6 @@ int Demo::init() {
   progress.fade(clock, 2, 1.0f);
   keepStartingState();
   if (quitCode >= 0) postQuitEvent(quitCode);
-  clock.restart();
-  sound.play();
   return 0;
 }
 

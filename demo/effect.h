@@ -3,22 +3,42 @@
 // time, in seconds after the scene's start on the timeline.
 //
 // Some scenes carry state from frame to frame (camera cuts, rings, how much
-// of the torus is left). `render` moves it as it draws; `advance` moves it
-// exactly as `render` at that local time would, drawing nothing, so a frame
-// drawn alone can be preceded by the frames a running show drew before it.
-// `rewind` puts that state back as `init` left it.
+// of the torus is left). That state is one plain value, `movingState`, which
+// `draw` only reads and `advance` alone changes: `render` is `draw` then
+// `advance`, and the replay of frames not drawn calls the same `advance`, so
+// the moves of a frame and their order exist once. The Demo copies the value
+// whole to rewind the scene (to what `init` left) and for its snapshots.
 #pragma once
+#include <cstddef>
+#include <type_traits>
+
+// Where a scene's moving state lies: a plain struct, copied as bytes.
+struct StateBytes {
+  void* data = nullptr;
+  size_t size = 0;
+};
+
+template <class State>
+StateBytes stateBytes(State& state) {
+  static_assert(std::is_trivially_copyable<State>::value, "a moving state is copied as bytes");
+  return StateBytes{&state, sizeof state};
+}
 
 class Effect {
  public:
   virtual ~Effect() {}
   virtual int init() = 0;
-  virtual void render(float localTime) = 0;
+  // The frame at the local time, from the moving state; changes none of it.
+  virtual void draw(float localTime) = 0;
+  // The frame's moves of the moving state, in order.
   virtual void advance(float localTime) { (void)localTime; }
-  virtual void rewind() {}
-  // Whether `advance` reads the Demo's spectrum: a replay works the spectrum
-  // out only for the frames where some scene does, most of its cost.
-  virtual bool advanceReadsSpectrum() const { return false; }
+  // The moving state; nothing for a scene without one.
+  virtual StateBytes movingState() { return StateBytes(); }
+  // A frame of the running show.
+  void render(float localTime) {
+    draw(localTime);
+    advance(localTime);
+  }
 };
 
 // The empty scene: resets the model-view matrix and draws nothing, so the
@@ -26,5 +46,5 @@ class Effect {
 class BlackScreen : public Effect {
  public:
   int init() override { return 0; }
-  void render(float localTime) override;
+  void draw(float localTime) override;
 };

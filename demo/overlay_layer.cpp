@@ -27,7 +27,19 @@ int OverlayLayer::add(const char* path, float start, float end, int32_t inKind, 
   return 0;
 }
 
+void OverlayLayer::advance(float t) {
+  for (const OverlayItem& item : items) {
+    if (!(item.start <= t && t < item.end) || overlayPath(item) != OverlayCrossfade) continue;
+    if (item.end - item.outDuration <= t) {
+      // The outgoing picture is handed over and drawn by the next item.
+      handover.crossfadeTexture = item.texture;
+      handover.crossfadeStart = item.end - item.outDuration;
+    }
+  }
+}
+
 void OverlayLayer::render(float t) {
+  advance(t);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_FALSE);
   for (const OverlayItem& item : items) {
@@ -44,14 +56,10 @@ void OverlayLayer::render(float t) {
           demo.drawPassOver(faderEffect, item.visibleArea);
         break;
       case OverlayCrossfade:
-        if (item.end - item.outDuration <= t) {
-          // The outgoing picture is handed over and drawn by the next item.
-          crossfadeTexture = item.texture;
-          crossfadeStart = item.end - item.outDuration;
-        } else if (t < item.start + item.inDuration) {
+        if (item.end - item.outDuration > t && t < item.start + item.inDuration) {
           crossfadeEnd = item.start + item.inDuration;
-          crossfadeFactor = (t - crossfadeStart) / (crossfadeEnd - crossfadeStart);
-          setEffectSampler(mixerEffect, "sampA", crossfadeTexture);
+          crossfadeFactor = (t - handover.crossfadeStart) / (crossfadeEnd - handover.crossfadeStart);
+          setEffectSampler(mixerEffect, "sampA", handover.crossfadeTexture);
           setEffectSampler(mixerEffect, "sampB", item.texture);
           setEffectFloat(mixerEffect, "factor", crossfadeFactor);
           demo.drawPass(mixerEffect);

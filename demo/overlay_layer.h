@@ -17,12 +17,15 @@ class OverlayLayer {
   ShaderEffect faderEffect;
   ShaderEffect mixerEffect;
   float factor = 0;
-  // The cross-fade keeps these between frames: the outgoing item sets them,
-  // the incoming one reads them.
-  float crossfadeStart = 0;
+  // What the cross-fade carries from frame to frame: the outgoing item hands
+  // its picture and the cross-fade's start over, the incoming one reads them,
+  // on frames where the outgoing item may no longer be drawn.
+  struct Handover {
+    float crossfadeStart = 0;
+    GLuint crossfadeTexture = 0;
+  } handover;
   float crossfadeEnd = 0;
   float crossfadeFactor = 0;
-  GLuint crossfadeTexture = 0;
   // A fading picture is drawn over its visible area only; on, the whole
   // viewport is drawn, as a reference for the tests.
   bool drawWholePictures = false;
@@ -32,5 +35,8 @@ class OverlayLayer {
   // 0 = appended; 1 = the picture did not load and nothing was appended.
   int add(const char* path, float start, float end, int32_t inKind, float inDuration, int32_t outKind,
           float outDuration);
+  // The handover at show time t, drawing nothing: `render` makes it too,
+  // the replay of frames not drawn calls it alone.
+  void advance(float t);
   void render(float t);
 };

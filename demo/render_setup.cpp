@@ -29,6 +29,7 @@ int Demo::initRendering() {
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 
   Viewport viewport = showViewport(screen.width, screen.height);
+  SharedCamera& camera = state.camera;
   screen.viewportWidth = viewport.width;
   screen.viewportHeight = viewport.height;
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);

@@ -17,6 +17,8 @@ const ScheduleRow showScenes[showSceneCount] = {
     {nullptr, 232.0f, 244.0f, TransitionNone, 0.0f, TransitionNone, 0.0f}, // black screen
 };
 
+const char* const showSceneNames[showSceneCount] = {"intro", "tunnel", "greetings", "end logo", "closing picture"};
+
 const ScheduleRow showOverlays[showOverlayCount] = {
     {"textures/overlay-vop_and_quib.png", 15.6f, 26.3f, 1, 1.0f, 2, 1.0f},
     {"textures/overlay-present.png", 26.3f, 31.0f, 1, 1.0f, 2, 1.0f},
@@ -72,4 +74,19 @@ std::vector<double> showBoundaries() {
   times.erase(std::unique(times.begin(), times.end(), [&](double a, double b) { return b - a < sameTime; }),
               times.end());
   return times;
+}
+
+std::vector<ShowSection> showSections(float showEnd) {
+  std::vector<ShowSection> sections;
+  for (int i = 0; i < showSceneCount; ++i) {
+    const ScheduleRow& row = showScenes[i];
+    const bool composedIn = row.inKind == MixIn || row.inKind == WipeIn;
+    const bool composedOut = row.outKind == MixOut || row.outKind == WipeOut;
+    const float alone = composedOut ? row.end - row.outDuration : row.end;
+    sections.push_back({showSceneNames[i], composedIn ? row.start + row.inDuration : row.start, alone});
+    if (composedOut) sections.push_back({row.outKind == MixOut ? "cross-fade" : "wipe", alone, row.end});
+  }
+  const float last = showScenes[showSceneCount - 1].end;
+  if (last < showEnd) sections.push_back({"black, flash only", last, showEnd});
+  return sections;
 }

@@ -19,6 +19,20 @@ static const int showHeadlineCount = 9;
 extern const ScheduleRow showScenes[showSceneCount];
 extern const ScheduleRow showOverlays[showOverlayCount];
 extern const ScheduleRow showHeadlines[showHeadlineCount];
+// What each timeline row is called wherever the tools name it (the preview's
+// readout, the sections below).
+extern const char* const showSceneNames[showSceneCount];
+
+// A stretch of the show with one thing for the compositing to do: a timeline
+// row alone, or the cross-fade or wipe from one row into the next, in show
+// order; after the last row, the black frames with the beat flash only, up to
+// `showEnd`. The render tool's benchmark and contact sheet and the preview's
+// benchmark report by them.
+struct ShowSection {
+  const char* name;
+  float start, end;  // show seconds
+};
+std::vector<ShowSection> showSections(float showEnd);
 
 // Every show time at which the schedules change what a frame shows: the start
 // and end of each timeline row, overlay and headline plate, and where each

@@ -38,7 +38,7 @@ float greetingsAlpha(float t) {
   return alpha > 1.0f ? 1.0f : alpha;
 }
 
-void updateRings(std::vector<PulseRing>& rings, float& lastRingSpawn, float t) {
+void updateRings(PulseRings& rings, float& lastRingSpawn, float t) {
   for (PulseRing& ring : rings) {
     // A slot never used has a zero duration: dead, not a division by zero.
     float life = ring.duration > 0 ? (ring.duration + ring.start - t) / ring.duration : 0.0f;

@@ -3,6 +3,7 @@
 // without a display.
 #pragma once
 #include <cstdint>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,9 @@ struct PulseRing {
 };
 
 static const int pulseRingSlots = 10;
+typedef std::array<PulseRing, pulseRingSlots> PulseRings;
 
 // Ages every ring to time t; a dead slot takes the next birth, at most one
 // per second in all (`lastRingSpawn` is the time of the last). A ring lives 8
 // seconds, widening at 0.7 units a second, its life falling from 1 to 0.
-void updateRings(std::vector<PulseRing>& rings, float& lastRingSpawn, float t);
+void updateRings(PulseRings& rings, float& lastRingSpawn, float t);

@@ -1,6 +1,6 @@
-// The end logo scene: loading, then each frame the view, a beat cut (or the
-// final eye), the sky, the glyph cloud, the glass logo, and the headline
-// plates under a projection of its own.
+// The end logo scene: loading, then each frame the view, the sky, the glyph
+// cloud, the glass logo, and the headline plates under a projection of their
+// own; then the move, a beat cut or the final eye, seen from the next frame.
 #include "effects/logo.h"
 
 #include <GL/glew.h>
@@ -40,10 +40,10 @@ void setMatrix(FxEffect* effect, const char* name, FxMatrixKind kind, FxMatrixTr
 }  // namespace
 
 void Logo::moveCamera(float t) {
-  float* eye = demo.camera.eyePosition;
-  switch (logoCameraMove(t, lastCutTime, minCutInterval, demo.spectrum, beatBin, beatThreshold)) {
+  float* eye = demo.state.camera.eyePosition;
+  switch (logoCameraMove(t, state.lastCutTime, minCutInterval, demo.frameSpectrum(), beatBin, beatThreshold)) {
     case LogoCameraRandomCut: {
-      lastCutTime = t;
+      state.lastCutTime = t;
       ScatterPoint p = randomScatter(28.0f, 10.0f, 28.0f, 4.0f, 10.0f, 2.0f, 10.0f);
       eye[0] = p.x;
       eye[1] = p.y;
@@ -61,20 +61,15 @@ void Logo::moveCamera(float t) {
 
 void Logo::advance(float t) {
   moveCamera(t);
-  demo.camera.fieldOfView = 70.0f;  // as render leaves it for the headline plates
+  demo.state.camera.fieldOfView = 70.0f;  // the headline plates keep a field of view of 70 whatever a cut did
 }
 
-void Logo::rewind() { lastCutTime = 0; }
-
-void Logo::render(float t) {
+void Logo::draw(float t) {
   setUpProjection(projection);
   float a = t * 0.5f;
   float sinA = std::sin(a), cosA = std::cos(a);
-  float* eye = demo.camera.eyePosition;
+  const float* eye = demo.state.camera.eyePosition;  // the view and the glass's reflections share it
   lookAt(eye[0], eye[1], eye[2], sinA, cosA, 0.0, 0.0, 1.0, 0.0);
-
-  // The view of this frame is set: a new eye shows from the next one.
-  moveCamera(t);
 
   // The sky's pass stays applied: the glyphs' pass replaces its program.
   setEffectSampler(cubeEnvEffect, "samEnv", environmentTexture.name);
@@ -109,8 +104,7 @@ void Logo::render(float t) {
   // The headline plates keep a field of view of 70 whatever a cut did.
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  SharedCamera& camera = demo.camera;
-  camera.fieldOfView = 70.0f;
+  const SharedCamera& camera = demo.state.camera;
   perspectiveMatrix(70.0, camera.aspectRatio, camera.nearPlane, camera.farPlane, pi, projection);
   glLoadMatrixf(transposeMatrix(projection));
   glMatrixMode(GL_MODELVIEW);

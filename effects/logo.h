@@ -30,14 +30,16 @@ class Logo : public Effect {
   float glyphHalfSize = 0.2f;
   int32_t beatBin = 1;
   float beatThreshold = 0.3f;
-  float lastCutTime = 0;
   float minCutInterval = 0.2f;
+  // What moves from frame to frame: the time of the last random cut.
+  struct MovingState {
+    float lastCutTime = 0;
+  } state;
 
   int init() override;
-  void render(float t) override;
+  void draw(float t) override;
   void advance(float t) override;  // the camera's cut or final eye
-  void rewind() override;
-  bool advanceReadsSpectrum() const override { return true; }  // cuts on the beat
+  StateBytes movingState() override { return stateBytes(state); }
 
   void moveCamera(float t);
 };

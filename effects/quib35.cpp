@@ -43,10 +43,9 @@ int Quib35::init() {
   return 0;
 }
 
-void Quib35::render(float localTime) {
+void Quib35::draw(float localTime) {
   setUpProjection(projection);
   setView(localTime);
-  cutCamera(localTime);
   drawEnvironment();
   drawGlyphCloud(localTime);
   drawSpirals(localTime);
@@ -54,22 +53,20 @@ void Quib35::render(float localTime) {
 
 void Quib35::advance(float localTime) { cutCamera(localTime); }
 
-void Quib35::rewind() { lastCutTime = 0.0f; }
-
 void Quib35::setView(float localTime) {
-  const float* eye = demo.camera.eyePosition;
+  const float* eye = demo.state.camera.eyePosition;
   float a = localTime * 0.6f;
   lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
 }
 
-// The view of this frame is already set: a new eye shows from the next frame.
+// After the frame is drawn: a new eye shows from the next frame.
 void Quib35::cutCamera(float localTime) {
-  if (!(localTime - lastCutTime > 3.4f)) return;
-  lastCutTime = localTime;
+  if (!(localTime - state.lastCutTime > 3.4f)) return;
+  state.lastCutTime = localTime;
   ScatterPoint p = randomScatter(18, 4, 18, 4, 9, 2, 9);
-  demo.camera.eyePosition[0] = p.x;
-  demo.camera.eyePosition[1] = p.y;
-  demo.camera.eyePosition[2] = p.z;
+  demo.state.camera.eyePosition[0] = p.x;
+  demo.state.camera.eyePosition[1] = p.y;
+  demo.state.camera.eyePosition[2] = p.z;
 }
 
 void Quib35::drawEnvironment() {

@@ -22,7 +22,10 @@ class Quib35 : public Effect {
   std::vector<GLTexture> textTextures;  // one per spiral, filled by init
   float projection[16] = {};
   Mesh ribbonMesh;
-  float lastCutTime = 0.0f;
+  // What moves from frame to frame: the time of the last camera cut.
+  struct MovingState {
+    float lastCutTime = 0.0f;
+  } state;
   GlyphParticle glyphs[glyphCloudSize] = {};
   uint32_t atlasColumns = 10;
   float atlasCell = 0.1f;
@@ -38,9 +41,9 @@ class Quib35 : public Effect {
   bool resetEverySegment = false;
 
   int init() override;
-  void render(float localTime) override;
+  void draw(float localTime) override;
   void advance(float localTime) override;  // the camera cut
-  void rewind() override;
+  StateBytes movingState() override { return stateBytes(state); }
 
   // The parts of a frame, in order (tests call them one by one).
   void setView(float localTime);

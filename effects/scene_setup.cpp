@@ -29,7 +29,7 @@ int loadSceneMesh(Mesh& mesh, const char* path) {
 }
 
 void setUpProjection(float* projection) {
-  const SharedCamera& camera = demo.camera;
+  const SharedCamera& camera = demo.state.camera;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   perspectiveMatrix(camera.fieldOfView, camera.aspectRatio, camera.nearPlane, camera.farPlane, pi, projection);

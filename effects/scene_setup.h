@@ -10,7 +10,7 @@
 //     ... load-time layouts ...
 //     return 0;
 //   }
-//   void Scene::render(float t) {
+//   void Scene::draw(float t) {
 //     setUpProjection(projection);          // model-view is the identity after it
 //     setEffectSampler(particleEffect, "sampDiff", fontTexture.name);
 //     FxPass* pass = applyFirstPass(particleEffect);

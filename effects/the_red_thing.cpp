@@ -1,6 +1,6 @@
-// The greetings scene: loading, then each frame the view, a beat cut, the
-// sky, the red object, the letters, the rings, the headlines, and last the
-// rings' ageing (so a frame shows the rings of the frame before).
+// The greetings scene: loading, then each frame the view, the sky, the red
+// object, the letters, the rings and the headlines; then the moves, a beat cut
+// and the rings' ageing (so a frame shows the rings of the frame before).
 #include "effects/the_red_thing.h"
 
 #include <GL/glew.h>
@@ -24,7 +24,6 @@ int TheRedThing::init() {
   if (loadSceneMesh(redThingMesh, "objects/cube_smoothLW.mmf")) return 1;
   if (loadSceneTexture(environmentTexture, "textures/sky_dim.dds")) return 1;
   if (loadSceneTexture(skyTexture, "textures/sky.dds")) return 1;
-  rings.assign(pulseRingSlots, PulseRing());
   createGLFont(font);  // a font that fails shows its box; the scene plays on without letters
   greetings.clear();
   for (const char* text : greetingTexts) greetings.push_back(layOutGreeting(text, font));
@@ -51,38 +50,28 @@ void drawRing(const PulseRing& ring) {
 }  // namespace
 
 void TheRedThing::cutOnBeat(float t) {
-  if (!beatCutDue(t, lastCutTime, minCutInterval, demo.spectrum, beatBin, beatThreshold)) return;
-  lastCutTime = t;
+  if (!beatCutDue(t, state.lastCutTime, minCutInterval, demo.frameSpectrum(), beatBin, beatThreshold)) return;
+  state.lastCutTime = t;
   ScatterPoint p = randomScatter(20.0f, 8.0f, 20.0f, 2.0f, 10.0f, 2.0f, 10.0f);
-  demo.camera.eyePosition[0] = p.x;
-  demo.camera.eyePosition[1] = p.y;
-  demo.camera.eyePosition[2] = p.z;
+  demo.state.camera.eyePosition[0] = p.x;
+  demo.state.camera.eyePosition[1] = p.y;
+  demo.state.camera.eyePosition[2] = p.z;
 }
 
-// The same moves as render, in the same order: the cut, then the rings.
 void TheRedThing::advance(float t) {
   cutOnBeat(t);
-  updateRings(rings, lastRingSpawn, t);
+  updateRings(state.rings, state.lastRingSpawn, t);
 }
 
-void TheRedThing::rewind() {
-  lastCutTime = 0;
-  lastRingSpawn = 0;
-  rings.assign(pulseRingSlots, PulseRing());
-}
-
-void TheRedThing::render(float t) {
+void TheRedThing::draw(float t) {
   setUpProjection(projection);
-  const float* eye = demo.camera.eyePosition;
+  const float* eye = demo.state.camera.eyePosition;
   if (t > 4.0f) {
     float a = t * 0.1f;
     lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
   } else {
     glTranslatef(0.2f, -1.8f, -8.0f);
   }
-
-  // The view of this frame is set: a cut shows from the next one.
-  cutOnBeat(t);
 
   setEffectSampler(cubeEnvEffect, "samEnv", environmentTexture.name);
   FxPass* pass = applyFirstPass(cubeEnvEffect);
@@ -124,7 +113,7 @@ void TheRedThing::render(float t) {
   pass = applyFirstPass(ringsEffect);
   glRotatef(17.0f * t, 1.0f, 0.0f, 0.0f);
   glRotatef(26.0f * t, 0.0f, 0.0f, 1.0f);
-  for (const PulseRing& ring : rings)
+  for (const PulseRing& ring : state.rings)
     if (ring.life != 0.0f) drawRing(ring);
   resetPass(pass);
 
@@ -135,6 +124,4 @@ void TheRedThing::render(float t) {
     glScalef(8.0f, 8.0f, 8.0f);
     demo.verivurid.render();
   }
-
-  updateRings(rings, lastRingSpawn, t);
 }

@@ -25,20 +25,22 @@ class TheRedThing : public Effect {
   float projection[16] = {};
   Mesh ribbonMesh;  // loaded with the scene's assets, drawn by no step
   Mesh redThingMesh;
-  float lastRingSpawn = 0;
-  std::vector<PulseRing> rings;
   int32_t beatBin = 1;
   float beatThreshold = 0.28f;
-  float lastCutTime = 0;
   float minCutInterval = 3.6f;
+  // What moves from frame to frame: the last cut, the rings and their last birth.
+  struct MovingState {
+    float lastCutTime = 0;
+    float lastRingSpawn = 0;
+    PulseRings rings = {};
+  } state;
   std::vector<Greeting> greetings;
   GLFont font;
 
   int init() override;
-  void render(float t) override;
-  void advance(float t) override;  // the beat cut and the rings
-  void rewind() override;
-  bool advanceReadsSpectrum() const override { return true; }  // cuts on the beat
+  void draw(float t) override;
+  void advance(float t) override;  // the beat cut, then the rings' ageing
+  StateBytes movingState() override { return stateBytes(state); }
 
   void cutOnBeat(float t);
 };

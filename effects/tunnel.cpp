@@ -26,7 +26,7 @@ int Tunnel::init() {
   return 0;
 }
 
-void Tunnel::render(float localTime) {
+void Tunnel::draw(float localTime) {
   setUpProjection(projection);
   glTranslatef(0.0f, -2.0f, -9.0f);
 
@@ -52,15 +52,14 @@ void Tunnel::render(float localTime) {
 }
 
 // The torus follows the show time, whatever the local time says.
-void Tunnel::advance(float) { arcEnd = tunnelArcEnd(demo.time, arcEnd, fullTurn); }
+float Tunnel::arcEndNow() const { return tunnelArcEnd(demo.time, state.arcEnd, fullTurn); }
 
-void Tunnel::rewind() { arcEnd = fullTurn; }
+void Tunnel::advance(float) { state.arcEnd = arcEndNow(); }
 
 void Tunnel::drawTorus() {
   setEffectSampler(textPlaneEffect, "samColor", ringTexture.name);
   FxPass* pass = applyFirstPass(textPlaneEffect);
-  arcEnd = tunnelArcEnd(demo.time, arcEnd, fullTurn);
-  const int rings = tunnelRingCount(arcStart, arcEnd, arcStep);
+  const int rings = tunnelRingCount(arcStart, arcEndNow(), arcStep);
   const int copies = tunnelCopyCount(fullTurn);
   const float copyStep = fullTurn * 0.0625f;
   const size_t vertexCount = ribbonMesh.points.size() / 3, indexCount = ribbonMesh.polygons.size();

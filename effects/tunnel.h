@@ -18,13 +18,18 @@ class Tunnel : public Effect {
   Mesh ribbonMesh;
   float fullTurn = 6.2831855f;
   float arcStart = 0.0f;
-  float arcEnd = 6.2831855f;  // the only member that changes after init, and only downward
+  // What moves from frame to frame: where the torus ends, only ever downward.
+  struct MovingState {
+    float arcEnd = 6.2831855f;
+  } state;
   float arcStep = 0.06283186f;
 
   int init() override;
-  void render(float localTime) override;
+  void draw(float localTime) override;
   void advance(float localTime) override;  // how much of the torus is left
-  void rewind() override;
+  StateBytes movingState() override { return stateBytes(state); }
 
+  // Where the torus ends in the frame at the Demo's time.
+  float arcEndNow() const;
   void drawTorus();
 };

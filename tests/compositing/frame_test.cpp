@@ -254,8 +254,8 @@ TEST_F(Frames, OverlaysWithOtherCodesAndAfterTheLastSceneAreNotDrawn) {
 TEST_F(Frames, BloomSpreadsABrightBandIntoTheDarkBesideIt) {
   struct Band : SolidScene {
     Band() : SolidScene(0.0f, 0.0f, 0.0f) {}
-    void render(float t) override {
-      SolidScene::render(t);
+    void draw(float t) override {
+      SolidScene::draw(t);
       fill(1.0f, 1.0f, 1.0f, -0.125f, -1.0f, 0.125f, 1.0f);  // x 448 to 575
     }
   } band;

@@ -165,7 +165,7 @@ TEST_F(Loading, TheWholeSequenceLoadsEverythingAndKeepsAQuitForLater) {
     EXPECT_EQ(show.progress.fill, 477);
     EXPECT_EQ(screen.viewportWidth, 1024);
     EXPECT_EQ(screen.viewportHeight, 576);
-    EXPECT_NEAR(show.camera.aspectRatio, 16.0f / 9.0f, 1e-6);
+    EXPECT_NEAR(show.state.camera.aspectRatio, 16.0f / 9.0f, 1e-6);
     EXPECT_EQ(show.bloomTargetB.width, 256);
     EXPECT_EQ(show.bloomTargetB.height, 144);
     EXPECT_NE(show.depthBuffer, 0u);

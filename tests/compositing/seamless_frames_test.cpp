@@ -83,6 +83,30 @@ TEST_F(SeamlessFrames, AFrameRenderedAloneIsTheFrameOfARunFromTheStart) {
   }
 }
 
+// A run on one clock is no run on another: after frames at 10 a second, a
+// replay at 24 starts from the start of the 24 fps clock, and gives the frame
+// of a run at 24 from 0, not one that carries the 10 fps run's cuts and rings
+// (24 fps frames fall between those of 10 fps, so the two runs' cuts and ring
+// births differ).
+TEST_F(SeamlessFrames, ChangingTheFrameRateReplaysFromTheStartOfTheNewClock) {
+  const float t = 125.0f;  // the greetings: beat cuts and rings
+  renderer.forgetSnapshots();
+  const Frame at24 = alone(24.0, t);
+  Frame rgba;
+  renderer.fps = 10.0;
+  renderer.replayTo(124.0f);
+  renderer.render(124.0f, &rgba);
+  EXPECT_EQ(differingPixels(alone(24.0, t), at24), 0u);
+  // And back: the 24 fps run's snapshots are not the 10 fps clock's.
+  renderer.forgetSnapshots();
+  const Frame at10 = alone(10.0, t);
+  renderer.fps = 24.0;
+  renderer.replayTo(124.0f);
+  renderer.render(124.0f, &rgba);
+  EXPECT_EQ(differingPixels(alone(10.0, t), at10), 0u);
+  EXPECT_GT(differingPixels(at10, at24), 0u) << "the two rates' runs should differ at " << t << " s";
+}
+
 // The clocks of 30, 50 and 60 frames a second land exactly on the start of
 // the cross-fade (106.7 s) and of the wipe (154 s). The frame there must
 // continue its neighbours: the outgoing scene, not the incoming one drawn

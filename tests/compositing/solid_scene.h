@@ -15,7 +15,7 @@ struct SolidScene : Effect {
     if (initCount) ++*initCount;
     return initResult;
   }
-  void render(float) override { fill(r, g, b, -1.0f, -1.0f, 1.0f, 1.0f); }
+  void draw(float) override { fill(r, g, b, -1.0f, -1.0f, 1.0f, 1.0f); }
 
   // A rectangle in clip coordinates, drawn without any program, blending or depth.
   static void fill(float red, float green, float blue, float x0, float y0, float x1, float y1) {

@@ -32,7 +32,7 @@ TEST(PreviewReadout, SectionNamesTheEntriesAndTheTransitionUnderWay) {
       {120.0, "greetings"},
       {155.0, "greetings + end logo, wipe 1.00 of 2.00 s"},
       {231.5, "end logo, fade to black 0.50 of 1.00 s"},
-      {238.0, "black screen"},
+      {238.0, "closing picture"},
       {245.0, "after the show"},
   };
   for (const auto& c : cases) EXPECT_EQ(sectionText(c.seconds), c.text) << c.seconds;

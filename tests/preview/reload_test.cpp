@@ -381,4 +381,68 @@ TEST_F(PreviewReload, AChangedMeshIsLoadedAgainIntoEveryMeshMadeFromIt) {
   drawAt(showTime);
 }
 
+// An effect file that several records load (the environment cube's, in three
+// scenes) is loaded again into every one of them.
+TEST_F(PreviewReload, AnEffectOfSeveralRecordsIsLoadedAgainIntoEveryOne) {
+  const char* const item = "shaders/cube_env.cgfx";
+  std::vector<ShaderEffect*> records;
+  std::vector<const void*> before;
+  for (ShaderEffect* record = firstLiveShaderEffect(); record; record = record->nextLive)
+    if (record->path == item) {
+      records.push_back(record);
+      before.push_back(record->effect);
+    }
+  ASSERT_GE(records.size(), 3u);
+  const std::string file = assets->file(std::string("data/") + item);
+  int reloads = session->effectReloads;
+  save(file, readTextFile(std::string(VV_SOURCE_DIR "/assets/data/") + item));
+  reloadAndDraw(&session->effectReloads, reloads + 1);
+  ASSERT_EQ(session->effectReloads, reloads + 1);
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_NE(records[i]->effect, before[i]) << "record " << i;
+    EXPECT_NE(records[i]->technique, nullptr) << "record " << i;
+  }
+  ASSERT_EQ(unlink(file.c_str()), 0);
+  reloadAndDraw(&session->effectReloads, reloads + 2);
+  EXPECT_EQ(session->effectReloads, reloads + 2);
+}
+
+// The wipe's mask is made from the gradient picture's pixels: after an edit
+// of the picture, a wipe frame is the frame of a show loaded afresh with it.
+TEST_F(PreviewReload, AnEditedGradientWipesAsAShowLoadedWithIt) {
+  const double wipe = 155.0;
+  const std::string picture = assets->file("data/textures/gradient.png");
+  // A ramp from left to right, where the show's gradient runs otherwise.
+  const int side = 128;
+  std::vector<unsigned char> ramp((size_t)side * side * 4);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      unsigned char* p = &ramp[((size_t)y * side + x) * 4];
+      p[0] = p[1] = p[2] = (unsigned char)(x * 255 / (side - 1));
+      p[3] = 255;
+    }
+  const std::string scratch = assets->file("ramp.png");
+  ASSERT_EQ(writePng(scratch, side, side, ramp), 0);
+  ASSERT_EQ(std::system(("mkdir -p '" + assets->file("data/textures") + "'").c_str()), 0);
+  drawAt(wipe);
+  const std::vector<unsigned char> original = rgba;
+
+  int items = session->itemReloads;
+  save(picture, readTextFile(scratch));
+  reloadAndDraw(&session->itemReloads, items + 1);
+  ASSERT_EQ(session->itemReloads, items + 1);
+  EXPECT_TRUE(session->problem.empty()) << session->problem;
+  const std::vector<unsigned char> refilled = rgba;
+  EXPECT_NE(refilled, original);
+
+  ASSERT_EQ(session->reloadShow(false), 0) << session->problem;
+  drawAt(wipe);
+  EXPECT_TRUE(rgba == refilled) << "the refilled gradient's wipe differs from a fresh show's";
+
+  ASSERT_EQ(unlink(picture.c_str()), 0);
+  reloadAndDraw(&session->itemReloads, items + 2);
+  EXPECT_TRUE(rgba == original);
+  drawAt(showTime);
+}
+
 }  // namespace

@@ -19,7 +19,7 @@
 #include "resources/loader.h"
 #include "tests/support/temp_dir.h"
 #include "tools/preview/preview_session.h"
-#include "tools/render/show_sections.h"
+#include "demo/show_schedule.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ struct PreviewSeek : ::testing::Test {
   // Frame numbers at a fifth, a half and four fifths of every section.
   static std::vector<long> sampleFrames() {
     std::vector<long> frames;
-    for (const ShowSection& section : showSections)
+    for (const ShowSection& section : showSections(Demo::showLength))
       for (double f : {0.2, 0.5, 0.8}) frames.push_back(std::lround((section.start + f * (section.end - section.start)) * fps));
     return frames;
   }
@@ -89,12 +89,19 @@ TEST_F(PreviewSeek, FramesAfterASeekAreTheRunsAndTheRenderToolsFrames) {
   std::vector<long> samples = sampleFrames();
   long last = *std::max_element(samples.begin(), samples.end());
 
+  // Two frames either side of a snapshot (one a second of the clock), in the
+  // greetings, whose cuts and rings carry state.
+  const long snapshot = 125 * fps, before = snapshot - 2, after = snapshot + 2;
+  std::vector<long> kept = samples;
+  for (long k : {before, before + 1, after}) kept.push_back(k);
+
   // The run from 0: every frame of the fixed clock drawn in order.
   std::map<long, std::vector<unsigned char>> run;
+  session->renderer.forgetSnapshots();
   session->renderer.replayTo(0.0f);
   for (long k = 0; k <= last; ++k) {
     session->renderer.draw(frameTime(k));
-    if (std::find(samples.begin(), samples.end(), k) != samples.end()) session->renderer.read(GL_RGBA, &run[k]);
+    if (std::find(kept.begin(), kept.end(), k) != kept.end()) session->renderer.read(GL_RGBA, &run[k]);
   }
 
   // Seeks in an order that goes back as often as forward.
@@ -105,6 +112,24 @@ TEST_F(PreviewSeek, FramesAfterASeekAreTheRunsAndTheRenderToolsFrames) {
     seekAndRead(frameTime(k));
     EXPECT_TRUE(rgba == run[k]) << "after a seek to " << frameTime(k) << " s";
   }
+
+  // Played on the wall clock, off the fixed one, then a seek back across the
+  // snapshot, a seek forward across it, and a step back before it.
+  session->transport.paused = false;
+  for (double wall : {130.013, 130.031, 130.047}) {
+    session->transport.time = wall;
+    session->renderer.draw((float)wall);
+  }
+  session->transport.paused = true;
+  for (long k : {before, after, before}) {
+    seekAndRead(frameTime(k));
+    EXPECT_TRUE(rgba == run[k]) << "after playing on the wall clock, a seek to " << frameTime(k) << " s";
+  }
+  // Played on from there, inside the same second of the clock, then a frame
+  // step: the frames played are not the clock's.
+  for (double wall : {0.013, 0.031}) session->renderer.draw(frameTime(before) + (float)wall);
+  seekAndRead(frameTime(before + 1));
+  EXPECT_TRUE(rgba == run[before + 1]) << "a step after playing on the wall clock";
 
   // The render tool, as a person runs it.
   TempDir out;

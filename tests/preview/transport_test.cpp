@@ -131,6 +131,25 @@ TEST(PreviewTransport, PlaybackStopsAtTheEndAndPausedTimeStands) {
   EXPECT_EQ(transport.time, showEnd);
 }
 
+// The sections the tools report by tile the show: each timeline row alone,
+// between the cross-fade or wipe that brings it in and the one that takes it
+// out, then the black frames after the last row.
+TEST(PreviewTransport, SectionsComeFromTheScheduleTables) {
+  const struct {
+    const char* name;
+    float start, end;
+  } expected[] = {{"intro", 0.0f, 77.52f},       {"tunnel", 77.52f, 106.7f},         {"cross-fade", 106.7f, 110.7f},
+                  {"greetings", 110.7f, 154.0f}, {"wipe", 154.0f, 156.0f},           {"end logo", 156.0f, 232.0f},
+                  {"closing picture", 232.0f, 244.0f}, {"black, flash only", 244.0f, Demo::showLength}};
+  std::vector<ShowSection> sections = showSections(Demo::showLength);
+  ASSERT_EQ(sections.size(), sizeof expected / sizeof expected[0]);
+  for (size_t i = 0; i < sections.size(); ++i) {
+    EXPECT_STREQ(sections[i].name, expected[i].name) << i;
+    EXPECT_FLOAT_EQ(sections[i].start, expected[i].start) << expected[i].name;
+    EXPECT_FLOAT_EQ(sections[i].end, expected[i].end) << expected[i].name;
+  }
+}
+
 // The list is exactly the schedule's: each timeline entry's, overlay's and
 // headline's start and end, and the ends of their fades and transitions,
 // read off the tables by hand; each only once (times that meet within a

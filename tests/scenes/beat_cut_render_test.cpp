@@ -47,9 +47,9 @@ TEST_P(BeatCutRender, CutsFallOnTheComposedHits) {
   Logo* logo = dynamic_cast<Logo*>(demo.entries[3].scene);
   ASSERT_TRUE(greetings && logo);
   // As a fresh run of the tool finds them.
-  greetings->lastCutTime = 0;
-  logo->lastCutTime = 0;
-  demo.camera.eyePosition[0] = 0, demo.camera.eyePosition[1] = 2, demo.camera.eyePosition[2] = 9;
+  greetings->state.lastCutTime = 0;
+  logo->state.lastCutTime = 0;
+  demo.state.camera.eyePosition[0] = 0, demo.state.camera.eyePosition[1] = 2, demo.state.camera.eyePosition[2] = 9;
 
   const CameraRule greetingsRule = greetingsCamera(), logoRule = endLogoCamera();
   const double greetingsStart = greetingsRule.sceneStart, logoEnd = logoRule.sceneEnd;
@@ -60,11 +60,11 @@ TEST_P(BeatCutRender, CutsFallOnTheComposedHits) {
   for (long n = 0;; ++n) {
     double t = greetingsStart + n / fps;
     if (t > logoEnd) break;
-    float greetingsLast = greetings->lastCutTime, logoLast = logo->lastCutTime;
+    float greetingsLast = greetings->state.lastCutTime, logoLast = logo->state.lastCutTime;
     renderer.draw((float)t);
-    const float* eye = demo.camera.eyePosition;
-    if (greetings->lastCutTime != greetingsLast) greetingsCuts.push_back(t);
-    if (logo->lastCutTime != logoLast) logoCuts.push_back(t);
+    const float* eye = demo.state.camera.eyePosition;
+    if (greetings->state.lastCutTime != greetingsLast) greetingsCuts.push_back(t);
+    if (logo->state.lastCutTime != logoLast) logoCuts.push_back(t);
     bool atFinal = eye[0] == logoFinalEye[0] && eye[1] == logoFinalEye[1] && eye[2] == logoFinalEye[2];
     if (finalEyeAt < 0 && atFinal) finalEyeAt = t;
     if (finalEyeAt >= 0) {

@@ -175,13 +175,13 @@ TEST(GreetingFade, HiddenAtTheStartHalfAfterOneAndAHalfSecondsOpaqueAfterThree) 
 }
 
 TEST(PulseRings, OneBirthASecondIntoTheFirstDeadSlotsAtMostEightAlive) {
-  std::vector<PulseRing> rings(pulseRingSlots);
+  PulseRings rings = {};
   float lastRingSpawn = 0;
   std::vector<std::pair<float, int>> births;  // time, slot
   int mostAlive = 0;
   for (int frame = 0; frame <= 60 * 20; ++frame) {
     float t = frame / 60.0f;
-    std::vector<PulseRing> before = rings;
+    PulseRings before = rings;
     updateRings(rings, lastRingSpawn, t);
     int alive = 0;
     for (int i = 0; i < pulseRingSlots; ++i) {

@@ -181,7 +181,7 @@ TEST_F(GreetsLogoFrames, EndLogoHangsThePlatesRightUntilThirtyOneNineThenLeft) {
     int near = c.onTheLeft ? left : right, far = c.onTheLeft ? right : left;
     EXPECT_GT(near, 2000) << "local " << c.local;
     EXPECT_LT(far, near / 10) << "local " << c.local;
-    EXPECT_EQ(demo.camera.fieldOfView, 70.0f);
+    EXPECT_EQ(demo.state.camera.fieldOfView, 70.0f);
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(GreetsLogoFrames, GreetingsLoadWithoutTheirFontAndLayOutAtZeroWidth) {
   EXPECT_EQ(capturedMessages()[0].text, "FT_New_Face failed!");
   ASSERT_EQ(scene.greetings.size(), (size_t)greetingCount);
   for (const Greeting& g : scene.greetings) EXPECT_EQ(g.halfWidth, 0.0f) << g.text;
-  EXPECT_EQ(scene.rings.size(), (size_t)pulseRingSlots);
+  EXPECT_EQ(scene.state.rings.size(), (size_t)pulseRingSlots);
   // The show's own greetings scene found its font.
   EXPECT_GT(redThing()->greetings[0].halfWidth, 1.0f);
 }

@@ -117,17 +117,17 @@ std::vector<Box> spiralSegmentsOnScreen(const Quib35& scene, const float* eye, f
 }  // namespace
 
 TEST_F(SceneFrames, IntroEyeStaysUntilTheFirstFramePast3Point4) {
-  intro()->lastCutTime = 0.0f;
+  intro()->state.lastCutTime = 0.0f;
   placeEye(0.0f, 2.0f, 9.0f);
   for (int n = 0; n <= 34; ++n) {
     renderer.draw((float)(n / 10.0));
-    ASSERT_EQ(demo.camera.eyePosition[0], 0.0f) << n;
-    ASSERT_EQ(demo.camera.eyePosition[1], 2.0f) << n;
-    ASSERT_EQ(demo.camera.eyePosition[2], 9.0f) << n;
+    ASSERT_EQ(demo.state.camera.eyePosition[0], 0.0f) << n;
+    ASSERT_EQ(demo.state.camera.eyePosition[1], 2.0f) << n;
+    ASSERT_EQ(demo.state.camera.eyePosition[2], 9.0f) << n;
   }
   renderer.draw(3.45f);
-  EXPECT_EQ(intro()->lastCutTime, 3.45f);
-  const float* eye = demo.camera.eyePosition;
+  EXPECT_EQ(intro()->state.lastCutTime, 3.45f);
+  const float* eye = demo.state.camera.eyePosition;
   EXPECT_FALSE(eye[0] == 0.0f && eye[1] == 2.0f && eye[2] == 9.0f);
   // The cut's box: x and z within 9, or pushed out to at most 11 times 4; y
   // always pushed, within 8.
@@ -138,13 +138,13 @@ TEST_F(SceneFrames, IntroEyeStaysUntilTheFirstFramePast3Point4) {
 
 TEST_F(SceneFrames, IntroShowsGlyphsWhereTheyAreLaidOutOverTheGreenEnvironment) {
   const float t = 10.0f;  // no veil, no title, no spiral yet
-  intro()->lastCutTime = t;
+  intro()->state.lastCutTime = t;
   placeEye(0.0f, 2.0f, 9.0f);
   renderer.render(t, &rgba);
   int checked = 0, lit = 0;
   for (const GlyphParticle& g : intro()->glyphs) {
     float sx, sy, half;
-    if (!glyphOnScreen(g, demo.camera.eyePosition, t, &sx, &sy, &half) || half < 4.0f) continue;
+    if (!glyphOnScreen(g, demo.state.camera.eyePosition, t, &sx, &sy, &half) || half < 4.0f) continue;
     ++checked;
     int brightest = 0;  // of the darkest channel: white, not green
     int r = (int)half + 1;
@@ -181,12 +181,12 @@ TEST_F(SceneFrames, TunnelWallCoversTheViewUntilTheTorusIsGone) {
     double minShare, maxShare;  // of pixels the torus changes
   } cases[] = {{90.0f, 0.05, 1.0}, {109.5f, 0.0, 0.0}};
   for (const Case& c : cases) {
-    scene->arcEnd = fullTurn;
+    scene->state.arcEnd = fullTurn;
     std::vector<unsigned char> withTorus;
     renderer.render(c.showTime, &withTorus);
-    scene->arcEnd = 0.0f;
+    scene->state.arcEnd = 0.0f;
     renderer.render(c.showTime, &rgba);
-    scene->arcEnd = fullTurn;
+    scene->state.arcEnd = fullTurn;
     size_t changed = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
       if (std::abs(rgba[i] - withTorus[i]) + std::abs(rgba[i + 1] - withTorus[i + 1]) +
@@ -205,7 +205,7 @@ TEST_F(SceneFrames, SpiralsKeepingTheirPassAppliedDrawTheSamePixelsAsTheLiteralS
     std::vector<unsigned char> literal;
     for (bool resetEverySegment : {true, false}) {
       intro()->resetEverySegment = resetEverySegment;
-      intro()->lastCutTime = t;
+      intro()->state.lastCutTime = t;
       renderFromFixedEye(t, resetEverySegment ? &literal : &rgba);
     }
     ASSERT_EQ(literal.size(), rgba.size());
@@ -231,17 +231,17 @@ TEST_F(SceneFrames, SpiralRibbonsShowWhereTheScheduleLaysTheirSegments) {
     ASSERT_EQ(introSpiralCount(c.t), c.spirals);
     std::vector<unsigned char> without;
     intro()->maxSegments = 0;
-    intro()->lastCutTime = c.t;
+    intro()->state.lastCutTime = c.t;
     renderFromFixedEye(c.t, &without);
     intro()->maxSegments = maxSegments;
-    intro()->lastCutTime = c.t;
+    intro()->state.lastCutTime = c.t;
     renderFromFixedEye(c.t, &rgba);
     auto ribbonAt = [&](int x, int y) {
       size_t i = ((size_t)y * width + x) * 4;
       return std::abs(rgba[i] - without[i]) + std::abs(rgba[i + 1] - without[i + 1]) +
                  std::abs(rgba[i + 2] - without[i + 2]) > 24;
     };
-    std::vector<Box> segments = spiralSegmentsOnScreen(*intro(), demo.camera.eyePosition, c.t);
+    std::vector<Box> segments = spiralSegmentsOnScreen(*intro(), demo.state.camera.eyePosition, c.t);
     size_t ribbon = 0, placed = 0;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {

@@ -67,7 +67,7 @@ struct RecordingScene : Effect {
   std::vector<float>* times;
   explicit RecordingScene(std::vector<float>* t) : times(t) {}
   int init() override { return 0; }
-  void render(float localTime) override { times->push_back(localTime); }
+  void draw(float localTime) override { times->push_back(localTime); }
 };
 
 bool quitPosted(int* code) {

@@ -33,9 +33,9 @@ struct ShowFrames : ::testing::Test {
     return dynamic_cast<Scene*>(demo.entries[row].scene);
   }
   static void placeEye(float x, float y, float z) {
-    demo.camera.eyePosition[0] = x;
-    demo.camera.eyePosition[1] = y;
-    demo.camera.eyePosition[2] = z;
+    demo.state.camera.eyePosition[0] = x;
+    demo.state.camera.eyePosition[1] = y;
+    demo.state.camera.eyePosition[2] = z;
   }
   // Show time t from a fixed eye: the scenes without a cut at t keep the eye
   // of the frame before, so frames compared with each other start from it.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tools/preview/preview_session.h"
-#include "tools/render/show_sections.h"
+#include "demo/show_schedule.h"
 
 namespace {
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -101,31 +101,64 @@ int runPreviewBenchmark(PreviewSession& session, int repeats) {
     printRow("  the frame after it", frames);
   }
 
-  // Seeks: the replay from the start to a time in each section, the frame
-  // drawn there; the end of the show is the longest replay.
-  std::vector<double> seeks, seekEnd;
-  for (int n = 0; n < repeats; ++n) {
-    for (const ShowSection& section : showSections) {
-      float t = (section.start + section.end) * 0.5f;
-      session.renderer.replayTo(0.0f);
-      auto start = std::chrono::steady_clock::now();
-      session.renderer.replayTo(t);
-      showFrame(session, t);
-      seeks.push_back(millisecondsSince(start));
-    }
-    session.renderer.replayTo(0.0f);
+  // The jumps of the show time as the preview makes them, each from a state
+  // off the replay's clock (a frame played on the wall clock just before,
+  // finished before the timing starts), to the frame drawn: a seek to a time
+  // in each section (and to 245.9 s, the show's end), a frame step while
+  // paused, a redraw while paused. The replay that rebuilds the scenes'
+  // state is timed alone as well: under load the frame's drawing hides it.
+  struct Jump {
+    std::vector<double> replay, whole;
+  } seeks, seekEnd, frameSteps, pausedRedraws;
+  session.start();  // the transport over the show's length and boundaries; no music in the benchmark
+  session.transport.paused = true;
+  auto offTheClock = [&](float t) {
+    session.transport.time = t;
+    session.renderer.draw(t + 0.0137f);
+    glFinish();
+  };
+  // kind: 0 seek to t, 1 frame step, 2 redraw at the paused time.
+  auto jump = [&](Jump& into, int kind, double t) {
     auto start = std::chrono::steady_clock::now();
-    session.renderer.replayTo(245.9f);
-    showFrame(session, 245.9f);
-    seekEnd.push_back(millisecondsSince(start));
+    if (kind == 0) session.seek(t);
+    if (kind == 1) session.press(KeyStepForward, false);
+    if (kind == 2) session.jumped = true;  // as a paused turn does when the frame must be drawn again
+    session.catchUp();
+    into.replay.push_back(millisecondsSince(start));
+    session.drawShowFrame();
+    session.renderer.swap();
+    glFinish();
+    into.whole.push_back(millisecondsSince(start));
+  };
+  for (int n = 0; n < repeats; ++n) {
+    for (const ShowSection& section : showSections(Demo::showLength)) {
+      const float t = (section.start + section.end) * 0.5f;
+      offTheClock(t - 20.0f > 0 ? t - 20.0f : t + 20.0f);
+      jump(seeks, 0, t);
+      offTheClock(t);
+      jump(frameSteps, 1, 0);
+      offTheClock(t);
+      jump(pausedRedraws, 2, 0);
+    }
+    offTheClock(100.0f);
+    jump(seekEnd, 0, 245.9);
   }
-  printRow("seek with replay and draw, mid-section", seeks);
-  printRow("seek with replay and draw, to 245.9 s", seekEnd);
+  const struct {
+    const char* name;
+    const Jump& jump;
+  } jumps[] = {{"seek, mid-section", seeks},
+               {"seek to 245.9 s", seekEnd},
+               {"frame step while paused", frameSteps},
+               {"redraw while paused", pausedRedraws}};
+  for (const auto& row : jumps) {
+    printRow(row.name, row.jump.whole);
+    printRow("  its replay alone", row.jump.replay);
+  }
 
   // Playing: the frames of every section, with and without the readout.
   std::vector<double> show, preview;
   for (int n = 0; n < repeats; ++n) {
-    for (const ShowSection& section : showSections) {
+    for (const ShowSection& section : showSections(Demo::showLength)) {
       float t = section.start + (section.end - section.start) * (n + 0.5f) / repeats;
       show.push_back(showFrame(session, t));
       preview.push_back(previewFrame(session, t));

@@ -16,7 +16,6 @@
 #include "audio/sound.h"
 #include "demo/demo.h"
 #include "demo/show_schedule.h"
-#include "demo/visible_area.h"
 #include "app/screen.h"
 #include "fxruntime/fx.h"
 #include "platform/counter.h"
@@ -29,13 +28,13 @@
 #include "tools/preview/effect_problem.h"
 #include "tools/preview/readout_text.h"
 
-namespace {
-int64_t counterNow() {
+int64_t PreviewSession::counterNow() const {
   int64_t ticks = 0;
-  queryCounter(&ticks);
+  queryCounterOf(clock, &ticks);
   return ticks;
 }
 
+namespace {
 
 // True when data.zip has the item: only those are read by the show, so a
 // change to anything else (an editor's scratch file) loads nothing.
@@ -52,13 +51,6 @@ bool inFolder(const std::string& item, const std::string& folder) {
 }
 bool isTexture(const std::string& item) { return inFolder(item, "textures/"); }
 bool isMesh(const std::string& item) { return inFolder(item, "objects/"); }
-
-// The layers draw a picture over its visible part only, found when it loaded.
-void findVisibleAreasAgain(std::vector<OverlayItem>& items, const std::vector<uint32_t>& reloaded) {
-  for (OverlayItem& item : items)
-    if (std::find(reloaded.begin(), reloaded.end(), item.texture) != reloaded.end())
-      findVisibleArea(item.texture, item.visibleArea);
-}
 }  // namespace
 
 int PreviewSession::open(int width, int height, const std::string& assetsFolder) {
@@ -72,13 +64,19 @@ int PreviewSession::open(int width, int height, const std::string& assetsFolder)
   SDL_ShowWindow(renderer.window);
   SDL_GL_SetSwapInterval(1);  // paced by the display where it can; may fail (Xvfb)
   if (renderer.load() != 0) return 1;
+  keepSnapshots();
   return 0;
+}
+
+void PreviewSession::keepSnapshots() {
+  renderer.replayTo(Demo::showLength);
+  jumped = true;
 }
 
 void PreviewSession::start() {
   transport.start(Demo::showLength, showBoundaries());
   int64_t frequency = 0;
-  queryCounterFrequency(&frequency);
+  queryCounterFrequencyOf(clock, &frequency);
   ticksPerSecond = (double)frequency;
   jumped = true;
   lastTicks = counterNow();
@@ -169,8 +167,7 @@ int PreviewSession::reloadPicture(const std::string& item) {
     reportItemProblem(item, what.c_str());
     return 1;
   }
-  findVisibleAreasAgain(demo.overlays.items, reloaded);
-  findVisibleAreasAgain(demo.verivurid.items, reloaded);
+  demo.picturesRefilled(reloaded);
   problem.clear();
   ++itemReloads;
   redraw = true;
@@ -234,6 +231,7 @@ int PreviewSession::reloadShow(bool reopenArchive) {
     problem = "the show did not load again (see stderr)";
     return 1;
   }
+  keepSnapshots();
   // The music too: the picture reacts to the spectrum of the new track, so
   // the sound must be the new track as well. A track that does not decode
   // keeps the old one playing (said on stderr).

@@ -5,11 +5,13 @@
 // Each turn of `step` reads the wall clock, plays the transport on, and draws
 // the frame at its show time: while playing, every turn; while paused, only
 // when something changed. A jump of the show time (a seek, a step, the loop's
-// return) first rebuilds the scenes' state by the render tool's replay and
-// moves the music.
+// return) first rebuilds the scenes' state by the render tool's replay, from
+// its snapshot at most a second before the new time, and moves the music.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "platform/counter.h"
 
 #include "tools/preview/asset_watch.h"
 #include "tools/preview/readout.h"
@@ -28,6 +30,9 @@ class PreviewSession {
   std::string problem;   // the last reload failure, shown until the next good load
   int64_t lastTicks = 0;
   double ticksPerSecond = 0;
+  // The wall clock the transport plays on: null for the platform counter the
+  // music follows; tests hand in a scripted one.
+  const CounterSource* clock = nullptr;
   AssetWatch watch;          // with --assets: the loose files and data.zip
   std::string archivePath;   // the data.zip the Loader opened (set before open, or found as the show finds it)
   int effectReloads = 0, itemReloads = 0, showReloads = 0;  // for the tests: loads done since open
@@ -54,8 +59,8 @@ class PreviewSession {
   // plays on; anything else, and a rewritten data.zip, as the whole show. A
   // broken version keeps the previous one and sets `problem`.
   void reloadChanged();
-  // The texture objects of the picture item filled again (and the layers'
-  // visible areas of them found again); 0 on success, 1 with `problem` set.
+  // The texture objects of the picture item filled again, and what the Demo
+  // derives from them derived again; 0 on success, 1 with `problem` set.
   int reloadPicture(const std::string& item);
   // Every mesh loaded from the item loaded again; 0, or 1 with `problem` set.
   int reloadMeshItem(const std::string& item);
@@ -68,6 +73,11 @@ class PreviewSession {
   // and then the music read from it again), at the same show time. 0 on
   // success.
   int reloadShow(bool reopenArchive);
+  // One run of the fixed clock through the whole show, right after loading,
+  // so that every later jump replays from a snapshot at most a second back.
+  void keepSnapshots();
+  // The clock's reading.
+  int64_t counterNow() const;
   // The readout's lines for now.
   void updateReadout();
   void close();

@@ -1,5 +1,4 @@
-// The readout's lines. The names of the timeline rows are the preview's own:
-// the schedule tables know the rows only by their order.
+// The readout's lines. The timeline rows are named as the schedule names them.
 #include "tools/preview/readout_text.h"
 
 #include <cmath>
@@ -10,7 +9,6 @@
 #include "tools/preview/transport.h"
 
 namespace {
-const char* const rowNames[showSceneCount] = {"intro", "tunnel", "greetings", "end logo", "black screen"};
 const char* const transitionNames[] = {"",         "fade from black", "fade to black", "fade from white", "fade to white",
                                        "cross-fade", "cross-fade",      "wipe",          "wipe"};
 
@@ -35,7 +33,7 @@ std::string sectionText(double seconds) {
     const ScheduleRow& row = showScenes[i];
     if (!(row.start <= t && t < row.end)) continue;
     if (!names.empty()) names += " + ";
-    names += rowNames[i];
+    names += showSceneNames[i];
     // A cross-fade or wipe is named once, by its outgoing row.
     float into = -1, length = 0;
     int32_t kind = 0;

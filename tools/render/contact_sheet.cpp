@@ -14,7 +14,7 @@
 #include "demo/demo.h"
 #include "tools/render/capture_progress.h"
 #include "tools/render/offline_renderer.h"
-#include "tools/render/show_sections.h"
+#include "demo/show_schedule.h"
 
 namespace {
 const int margin = 16;
@@ -46,7 +46,7 @@ std::string showClock(double t) {
 double contactSheetTime(int i, int count) { return Demo::showLength * (i + 0.5) / count; }
 
 std::string sectionLabel(double t) {
-  for (const ShowSection& section : showSections) {
+  for (const ShowSection& section : showSections(Demo::showLength)) {
     if (t >= section.start && t < section.end) {
       std::string name = section.name;
       size_t detail = name.find(" (");

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -22,7 +23,8 @@ namespace {
 const char* soundtrackPath = "music/kestrum_-_soundtrack.ogg";
 
 // During loading the clock moves one 60th of a second per reading, so the
-// progress bar's fades end after a fixed number of drawings.
+// progress bar's fades end after a fixed number of drawings. Only the Demo's
+// clock reads it, on this thread: the music's thread keeps the platform counter.
 int64_t steppingTicks = 0;
 bool steppingFrequency(int64_t* ticksPerSecond) {
   *ticksPerSecond = 60;
@@ -33,6 +35,8 @@ bool steppingRead(int64_t* ticks) {
   return true;
 }
 const CounterSource steppingClock = {steppingFrequency, steppingRead};
+
+const float* rendererSpectrum(void* renderer, float t) { return ((OfflineRenderer*)renderer)->spectrumAt(t); }
 }  // namespace
 
 OfflineRenderer::~OfflineRenderer() { close(); }
@@ -78,18 +82,20 @@ int OfflineRenderer::open(int w, int h) {
 
 int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
   demo.sceneMaker = scenes;
-  setCounterSource(&steppingClock);
-  demo.clock = Timer();
-  int failed = demo.init();
-  setCounterSource(nullptr);
+  demo.spectrumSource.at = rendererSpectrum;
+  demo.spectrumSource.user = this;
+  demo.clock = Timer(&steppingClock);
+  int failed = demo.load();
   if (failed) {
-    reportLoadFailure("Demo::init");  // unattended: its line, then the end
+    reportLoadFailure("Demo::init");  // unattended, under the show's own caption: its line, then the end
     std::fprintf(stderr, "verivurid-render: the show did not load (see the messages above)\n");
     return 1;
   }
   if (missingLayerParts() != 0) return 1;
   nextClockFrame = 0;
   onClock = true;
+  clockFps = fps;
+  snapshots.clear();
   if (!withMusic) return 0;
   uint32_t size = loader.fileSize(soundtrackPath);
   soundtrackFile.resize(size);
@@ -133,33 +139,68 @@ const float* OfflineRenderer::spectrumAt(float t) {
   return spectrum;
 }
 
+int64_t OfflineRenderer::snapshotFrames() const { return std::max<int64_t>(1, std::llround(fps)); }
+
+void OfflineRenderer::forgetSnapshots() {
+  snapshots.clear();
+  onClock = false;
+}
+
+// A run still at its start can take any rate; one under way stays on its own.
+void OfflineRenderer::followRate() {
+  if (onClock && nextClockFrame == 0) clockFps = fps;
+  if (clockFps != fps) onClock = false;
+  if (snapshotsFps != fps) {
+    snapshots.clear();
+    snapshotsFps = fps;
+  }
+}
+
+void OfflineRenderer::keepSnapshot() {
+  const int64_t every = snapshotFrames();
+  if (nextClockFrame > 0 && nextClockFrame % every == 0 && (int64_t)snapshots.size() == nextClockFrame / every - 1) {
+    snapshots.emplace_back();
+    demo.saveState(&snapshots.back());
+  }
+}
+
 void OfflineRenderer::draw(float t) {
-  demo.time = t;
+  followRate();
+  const bool clockFrame = onClock && clockFrameTime(nextClockFrame) == t;
+  if (clockFrame) keepSnapshot();
   // The show's scenes read the spectrum of the frame before; here every frame
   // reads its own moment's, which keeps single frames repeatable.
-  demo.spectrum = const_cast<float*>(spectrumAt(t));
+  demo.beginFrame(t);
   demo.composeFrame();
   demo.drawBeatFlash();
-  if (onClock && clockFrameTime(nextClockFrame) == t)
+  if (clockFrame)
     ++nextClockFrame;
   else
     onClock = false;
 }
 
 void OfflineRenderer::replayTo(float t) {
+  followRate();
   // The first frame of the clock at or after t.
   int64_t target = (int64_t)std::ceil((double)t * fps);
   if (target < 0) target = 0;
   while (target > 0 && clockFrameTime(target - 1) >= t) --target;
   while (clockFrameTime(target) < t) ++target;
-  if (!onClock || nextClockFrame > target) {
-    demo.rewindScenes();
-    nextClockFrame = 0;
+  // The nearest snapshot at or before the target (0: loading's state).
+  const int64_t every = snapshotFrames();
+  const int64_t nearest = std::min<int64_t>(target / every, (int64_t)snapshots.size());
+  if (!onClock || nextClockFrame > target || nextClockFrame < nearest * every) {
+    if (nearest == 0)
+      demo.rewindScenes();
+    else
+      demo.restoreState(snapshots[nearest - 1]);
+    nextClockFrame = nearest * every;
     onClock = true;
+    clockFps = fps;
   }
   for (; nextClockFrame < target; ++nextClockFrame) {
-    demo.time = clockFrameTime(nextClockFrame);
-    demo.spectrum = demo.advanceReadsSpectrum() ? const_cast<float*>(spectrumAt(demo.time)) : silence.data();
+    keepSnapshot();
+    demo.beginFrame(clockFrameTime(nextClockFrame));
     demo.advanceFrame();
   }
 }

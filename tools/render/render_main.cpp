@@ -40,7 +40,7 @@
 #include "tools/render/capture.h"
 #include "tools/render/contact_sheet.h"
 #include "tools/render/offline_renderer.h"
-#include "tools/render/show_sections.h"
+#include "demo/show_schedule.h"
 
 namespace {
 struct Options {
@@ -215,7 +215,7 @@ void benchmarkReplay(OfflineRenderer& renderer, const Options& o) {
   std::vector<double> replays, frames;
   renderer.fps = 60;
   for (int n = 0; n < std::max(3, o.frames / 8); ++n) {
-    renderer.onClock = false;  // forces the rewind
+    renderer.forgetSnapshots();  // forces the replay from 0
     auto start = std::chrono::steady_clock::now();
     renderer.replayTo(t);
     replays.push_back(millisecondsSince(start));
@@ -246,7 +246,7 @@ int runBenchmark(OfflineRenderer& renderer, const Options& o) {
   std::vector<Effect*> scenes;
   for (uint32_t i = 0; i < demo.entryCount; ++i) scenes.push_back(demo.entries[i].scene);
   std::vector<double> times, blackTimes;
-  for (const ShowSection& section : showSections) {
+  for (const ShowSection& section : showSections(Demo::showLength)) {
     times.clear();
     blackTimes.clear();
     for (int n = 0; n < o.frames; ++n) {
@@ -283,7 +283,7 @@ int runProfile(OfflineRenderer& renderer, const Options& o) {
   renderer.swap();
   for (double t : o.times) {
     const float* s = renderer.spectrumAt((float)t);
-    demo.spectrum = const_cast<float*>(s);
+    demo.spectrum = s;
     demo.time = (float)t;
     CALLGRIND_TOGGLE_COLLECT;
     demo.composeFrame();
