@@ -23,14 +23,18 @@
 #include "platform/events.h"
 
 Demo::~Demo() {
+  deleteScenes();
+  // Normally released already, before the display went down; without a
+  // context there is nothing left to free.
+  if (SDL_GL_GetCurrentContext()) releaseGlObjects();
+}
+
+void Demo::deleteScenes() {
   for (uint32_t i = 0; i < entryCount; ++i) {
     delete entries[i].scene;
     entries[i].scene = nullptr;
   }
   entryCount = 0;
-  // Normally released already, before the display went down; without a
-  // context there is nothing left to free.
-  if (SDL_GL_GetCurrentContext()) releaseGlObjects();
 }
 
 void Demo::releaseGlObjects() {

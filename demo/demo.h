@@ -181,6 +181,12 @@ class Demo {
   // place: what the Demo derived from their pixels at loading is derived
   // again (the layers' visible areas, the wipe's mask from the gradient).
   void picturesRefilled(const std::vector<uint32_t>& refilled);
+  // Frees everything loading made (the scenes' and its own effects, mesh
+  // buffers, glyph lists, every texture object, the render targets) through
+  // the owners that made it, deletes the scenes and puts every value back to
+  // start-up's, so that load can run again in the same GL context, which must
+  // be current. The running show never calls it.
+  void unload();
   // Frees the framebuffers and the render buffer; the GL context must still be
   // current. Safe to call twice.
   void releaseGlObjects();
@@ -188,6 +194,7 @@ class Demo {
  private:
   RenderTarget* drawnImage = nullptr;  // the frame's image, when drawn into a target
   bool canDrawIntoTargets() const;
+  void deleteScenes();
   void updateTransitionFactors();
   int loadScenes(int* quitCode);  // *quitCode: a quit taken meanwhile, or left alone
   int loadCompositing();

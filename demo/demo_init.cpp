@@ -6,6 +6,9 @@
 // The first failing scene fades the bar out and stops the loading (the scene
 // reported its cause); a failing render set-up or post effect stops it at once.
 // The layers' failures are not fatal: what did not load is not drawn.
+//
+// Demo::unload is the loading's reverse, for a program that loads the whole
+// show again in the same GL context: every owner frees what its loading made.
 #include <SDL.h>
 
 #include "app/screen.h"
@@ -87,6 +90,22 @@ int Demo::loadScenes(int* quitCode) {
     progress.advance(entryCount);
   }
   return 0;
+}
+
+void Demo::unload() {
+  for (uint32_t i = 0; i < entryCount; ++i) entries[i].scene->unload();
+  for (const PostEffect& post : postEffects) unloadShader(this->*post.record);
+  overlays.unload();
+  verivurid.unload();
+  unloadMesh(quadMesh);
+  unloadMesh(environmentCube);
+  releaseGlObjects();
+  // Every picture's object, the overlays', headlines' and gradient's among
+  // them, was made by loadTexture.
+  deleteLoadedTextures();
+  deleteScenes();
+  // Nothing is left to free: the old values go, and the Demo is as at start-up.
+  *this = Demo();
 }
 
 int Demo::loadCompositing() {

@@ -34,6 +34,11 @@ class Effect {
   virtual void advance(float localTime) { (void)localTime; }
   // The moving state; nothing for a scene without one.
   virtual StateBytes movingState() { return StateBytes(); }
+  // Frees what `init` made in GL and in the effect runtime (effects, mesh
+  // buffers, glyph lists; the texture objects go with deleteLoadedTextures),
+  // for a whole show loaded again in the same context. The running show
+  // never calls it.
+  virtual void unload() {}
   // A frame of the running show.
   void render(float localTime) {
     draw(localTime);

@@ -13,6 +13,11 @@
 #include "demo/transitions.h"
 #include "resources/loader.h"
 
+void HeadlineLayer::unload() {
+  unloadShader(headlineEffect);
+  unloadMesh(plateMesh);
+}
+
 int HeadlineLayer::init() {
   headlineEffect.path = "shaders/headline.cgfx";
   if (loadShader(loader, headlineEffect) != 0) return 1;

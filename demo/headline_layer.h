@@ -25,4 +25,7 @@ class HeadlineLayer {
   // Draws the plates active at the Demo's time. The plate pass stays set when
   // this returns, as the scenes expect.
   void render();
+  // Frees the effect and the plate's buffers; the pictures' objects go with
+  // deleteLoadedTextures.
+  void unload();
 };

@@ -12,6 +12,11 @@
 #include "demo/transitions.h"
 #include "resources/loader.h"
 
+void OverlayLayer::unload() {
+  unloadShader(faderEffect);
+  unloadShader(mixerEffect);
+}
+
 int OverlayLayer::init() {
   faderEffect.path = "shaders/post-overlay-fader.cgfx";
   if (loadShader(loader, faderEffect) != 0) return 1;

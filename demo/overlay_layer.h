@@ -39,4 +39,6 @@ class OverlayLayer {
   // the replay of frames not drawn calls it alone.
   void advance(float t);
   void render(float t);
+  // Frees both effects; the pictures' objects go with deleteLoadedTextures.
+  void unload();
 };

@@ -111,6 +111,8 @@ void RenderTarget::capture() {
 void RenderTarget::release() {
   if (framebuffer) glDeleteFramebuffersEXT(1, &framebuffer);
   framebuffer = 0;
+  if (texture) glDeleteTextures(1, &texture);
+  texture = 0;
 }
 
 int createDepthBuffer(int32_t width, int32_t height, GLuint& name, bool withStencil) {

@@ -33,7 +33,7 @@ class RenderTarget {
   // Copies the viewport area of the back buffer into the texture; the window's
   // framebuffer must be current.
   void capture();
-  // Deletes the framebuffer (not the texture) while the GL context exists.
+  // Deletes the framebuffer and its texture while the GL context exists.
   void release();
 };
 

@@ -145,6 +145,14 @@ void createGLFont(GLFont& font) {
   font.created = true;
 }
 
+void deleteGLFont(GLFont& font) {
+  if (!font.created) return;
+  glDeleteLists((GLuint)(font.listBase + GLFont::firstCode), GLFont::glyphCount);
+  font.listBase = 0;
+  for (GlyphMetric& metric : font.glyphMetrics) metric = GlyphMetric();
+  font.created = false;
+}
+
 float halfTextWidth(const GLFont& font, const std::string& text) {
   float sum = 0;
   for (unsigned char c : text)

@@ -39,6 +39,10 @@ class GLFont {
 // context. Once the font exists, calling it again changes nothing.
 void createGLFont(GLFont& font);
 
+// Deletes the 95 lists; the font can be created again. Nothing for a font
+// not created. For a whole show loaded again: the show keeps its font to the end.
+void deleteGLFont(GLFont& font);
+
 // Half the sum of the widths of the text's characters; characters outside 32
 // to 126 count 0.
 float halfTextWidth(const GLFont& font, const std::string& text);

@@ -15,6 +15,14 @@
 #include "effects/scene_setup.h"
 #include "fxruntime/fx.h"
 
+void Logo::unload() {
+  unloadShader(glassEffect);
+  unloadShader(cubeEnvEffect);
+  unloadShader(particleEffect);
+  unloadMesh(ribbonMesh);
+  unloadMesh(logoMesh);
+}
+
 int Logo::init() {
   if (loadSceneShader(cubeEnvEffect, "shaders/cube_env.cgfx")) return 1;
   if (loadSceneShader(particleEffect, "shaders/particle-white.cgfx")) return 1;

@@ -40,6 +40,7 @@ class Logo : public Effect {
   void draw(float t) override;
   void advance(float t) override;  // the camera's cut or final eye
   StateBytes movingState() override { return stateBytes(state); }
+  void unload() override;
 
   void moveCamera(float t);
 };

@@ -29,6 +29,13 @@ const char* const textPaths[5] = {"textures/text_01.png", "textures/text_02.png"
                                   "textures/text_04.png", "textures/text_05.png"};
 }
 
+void Quib35::unload() {
+  unloadShader(textPlaneEffect);
+  unloadShader(cubeEnvEffect);
+  unloadShader(particleEffect);
+  unloadMesh(ribbonMesh);
+}
+
 int Quib35::init() {
   if (loadSceneShader(textPlaneEffect, "shaders/text_plane.cgfx")) return 1;
   if (loadSceneShader(cubeEnvEffect, "shaders/cube_env.cgfx")) return 1;

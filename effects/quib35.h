@@ -44,6 +44,7 @@ class Quib35 : public Effect {
   void draw(float localTime) override;
   void advance(float localTime) override;  // the camera cut
   StateBytes movingState() override { return stateBytes(state); }
+  void unload() override;
 
   // The parts of a frame, in order (tests call them one by one).
   void setView(float localTime);

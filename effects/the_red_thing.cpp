@@ -15,6 +15,16 @@
 #include "effects/scene_setup.h"
 #include "fxruntime/fx.h"
 
+void TheRedThing::unload() {
+  unloadShader(cubeEnvEffect);
+  unloadShader(redThingEffect);
+  unloadShader(ringsEffect);
+  unloadShader(greetsEffect);
+  unloadMesh(ribbonMesh);
+  unloadMesh(redThingMesh);
+  deleteGLFont(font);
+}
+
 int TheRedThing::init() {
   if (loadSceneShader(cubeEnvEffect, "shaders/cube_env.cgfx")) return 1;
   if (loadSceneShader(redThingEffect, "shaders/the_red_thing.cgfx")) return 1;

@@ -41,6 +41,7 @@ class TheRedThing : public Effect {
   void draw(float t) override;
   void advance(float t) override;  // the beat cut, then the rings' ageing
   StateBytes movingState() override { return stateBytes(state); }
+  void unload() override;
 
   void cutOnBeat(float t);
 };

@@ -17,6 +17,12 @@
 #include "effects/scene_setup.h"
 #include "effects/tunnel_rings.h"
 
+void Tunnel::unload() {
+  unloadShader(cubeEnvEffect);
+  unloadShader(textPlaneEffect);
+  unloadMesh(ribbonMesh);
+}
+
 int Tunnel::init() {
   if (loadSceneShader(cubeEnvEffect, "shaders/cube_env.cgfx")) return 1;
   if (loadSceneShader(textPlaneEffect, "shaders/text_plane.cgfx")) return 1;

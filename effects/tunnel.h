@@ -28,6 +28,7 @@ class Tunnel : public Effect {
   void draw(float localTime) override;
   void advance(float localTime) override;  // how much of the torus is left
   StateBytes movingState() override { return stateBytes(state); }
+  void unload() override;
 
   // Where the torus ends in the frame at the Demo's time.
   float arcEndNow() const;

@@ -17,7 +17,9 @@
 //
 // Ownership: the context owns its effects, their techniques, passes,
 // parameters and GL objects; fxDestroyContext releases all of them, and must run
-// while the GL context that validated them is still current.
+// while the GL context that validated them is still current. fxDestroyEffect
+// releases one effect the same way, for a program that loads a whole show
+// again in one context.
 #pragma once
 #include <GL/glew.h>
 
@@ -53,6 +55,8 @@ typedef void (*FxErrorHandler)(FxContext* context, int error, void* data);
 FxContext* fxCreateContext();
 void fxDestroyContext(FxContext* context);
 void fxSetErrorHandler(FxContext* context, FxErrorHandler handler, void* data);
+// The effects alive in the context: made and not destroyed.
+int fxGetEffectCount(FxContext* context);
 
 // The last error code, cleared by reading it.
 int fxGetError();
@@ -68,6 +72,12 @@ const char* fxGetLastListing(FxContext* context);
 // FX_COMPILER_ERROR and the listing set. `args` is reserved (pass null). The
 // error state is cleared on entry, so the error after the call is this call's.
 FxEffect* fxCreateEffect(FxContext* context, const char* source, const char** args);
+
+// Releases the effect, its techniques, passes, parameters and GL programs;
+// every handle into it is invalid afterwards. Needs the GL context that
+// validated it to be current. A pass of it still set stays in GL until the
+// next fxResetPassState of any pass (or forever, harmlessly, if none follows).
+void fxDestroyEffect(FxEffect* effect);
 
 // Techniques in file order; null after the last.
 FxTechnique* fxGetFirstTechnique(FxEffect* effect);

@@ -1,7 +1,7 @@
 // Contexts and effect creation.
 //
-// A context owns every effect made in it; effects are never released one by
-// one, so handles stay valid until fxDestroyContext. Creating an effect is the
+// A context owns every effect made in it; handles stay valid until
+// fxDestroyContext, or fxDestroyEffect of their own effect. Creating an effect is the
 // runtime's boundary with outside bytes: the text is measured with a limit,
 // parsed by our own bounded parser, and a failed allocation becomes an error
 // code instead of an exception leaving the runtime.
@@ -19,6 +19,33 @@ void fxDestroyContext(FxContext* context) {
   }
   for (auto& effect : context->effects) fxReleaseEffectGl(effect.get());
   delete context;
+}
+
+void fxDestroyEffect(FxEffect* effect) {
+  if (!effect) {
+    fxRaise(nullptr, FX_INVALID_EFFECT_HANDLE_ERROR);
+    return;
+  }
+  FxContext* context = effect->context;
+  auto& effects = context->effects;
+  for (auto it = effects.begin(); it != effects.end(); ++it) {
+    if (it->get() != effect) continue;
+    // The pass remembered as set may be one of this effect's: forget it, so
+    // the next pass set applies everything afresh.
+    if (context->appliedPass && context->appliedPass->technique->effect == effect) context->appliedPass = nullptr;
+    fxReleaseEffectGl(effect);
+    effects.erase(it);
+    return;
+  }
+  fxRaise(context, FX_INVALID_EFFECT_HANDLE_ERROR);
+}
+
+int fxGetEffectCount(FxContext* context) {
+  if (!context) {
+    fxRaise(nullptr, FX_INVALID_CONTEXT_HANDLE_ERROR);
+    return 0;
+  }
+  return (int)context->effects.size();
 }
 
 void fxSetErrorHandler(FxContext* context, FxErrorHandler handler, void* data) {

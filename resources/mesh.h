@@ -55,6 +55,9 @@ int loadBinMmf(Mesh& mesh, const std::string& path, Loader& loader);
 // writes their names. Always 0. Takes the uvs by value, as callers expect.
 int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, const std::vector<float>& points,
                const std::vector<float>& normals, unsigned usage, uint32_t& vertexBuffer, std::vector<float> uvs);
+// Deletes the mesh's buffers (names set to 0) and empties its arrays; path
+// kept. For a whole show loaded again: the show keeps its meshes to the end.
+void unloadMesh(Mesh& mesh);
 // Fills the mesh's buffers again, under the same names, from its arrays; a
 // mesh without buffers keeps none. Always 0.
 int refillMeshBuffers(const Mesh& mesh);

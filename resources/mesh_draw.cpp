@@ -58,6 +58,17 @@ int uploadMesh(uint32_t& indexBuffer, const std::vector<int32_t>& polygons, cons
   return 0;
 }
 
+void unloadMesh(Mesh& mesh) {
+  if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
+  if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
+  mesh.indexBuffer = mesh.vertexBuffer = 0;
+  std::vector<float>().swap(mesh.points);
+  std::vector<float>().swap(mesh.normals);
+  std::vector<float>().swap(mesh.uvs);
+  std::vector<int32_t>().swap(mesh.polygons);
+  std::vector<GLTexture>().swap(mesh.textures);
+}
+
 int refillMeshBuffers(const Mesh& mesh) {
   if (mesh.indexBuffer == 0 || mesh.vertexBuffer == 0) return 0;
   // Every mesh of the show is uploaded once, for drawing many times.

@@ -2,7 +2,8 @@
 //
 // The record belongs to its owner (a scene, a layer, the compositing); the
 // effect it points to belongs to the show's effect context and lives until
-// that is destroyed at shut-down. The text is read into a buffer one byte
+// that is destroyed at shut-down, or until unloadShader when the preview
+// loads the whole show again. The text is read into a buffer one byte
 // longer than the item so the runtime gets it zero-terminated whatever the
 // archive holds. Failures are log lines and a result of 1, never a message
 // box: the caller's own initialisation reports the failure.
@@ -36,6 +37,12 @@ void reportCgError() {
 // An item larger than the runtime accepts is refused before its bytes are
 // allocated: the archive's size field is outside data.
 static const uint32_t maxEffectFileSize = 16u << 20;
+
+void unloadShader(ShaderEffect& shader) {
+  if (shader.effect) fxDestroyEffect(shader.effect);
+  shader.effect = nullptr;
+  shader.technique = nullptr;
+}
 
 int loadShader(Loader& loader, ShaderEffect& shader) {
   if (coreLog.enabled) coreLog.stream << "load shader: " << shader.path << " .. ";

@@ -25,5 +25,10 @@ inline ShaderEffect* firstLiveShaderEffect() { return ShaderEffect::firstLive();
 // shader.effect and shader.technique. Uses screen.cgContext. Logs its progress.
 int loadShader(Loader& loader, ShaderEffect& shader);
 
+// Destroys the record's effect in the show's effect context and empties the
+// record (path kept); nothing for an empty record. For a whole show loaded
+// again: the show itself frees nothing while it runs.
+void unloadShader(ShaderEffect& shader);
+
 // Writes the runtime's last error, if any, to the log (the "situation" record).
 void reportCgError();

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "audio/sound.h"
@@ -217,12 +216,9 @@ int PreviewSession::reloadShow(bool reopenArchive) {
     std::fprintf(stderr, "verivurid-preview: %s\n", problem.c_str());
     return 1;
   }
-  // A Demo as at start-up, then the render tool's loading; the GL objects of
-  // the old one go first, while the context is current.
-  demo.releaseGlObjects();
-  demo.~Demo();
-  deleteLoadedTextures();  // nothing holds them now; the new show makes its own
-  new (&demo) Demo;
+  // The old show unloaded, while its context is current, then the render
+  // tool's loading into the Demo as at start-up.
+  demo.unload();
   // The new scenes start from loading's state, whatever follows: replayed
   // to the show time before the next frame.
   jumped = true;
