@@ -251,6 +251,34 @@ TEST_F(FxGlTest, DestroyingTheContextReleasesTheGlPrograms) {
   EXPECT_FALSE(glIsProgram(program));
 }
 
+TEST_F(FxGlTest, DestroyingOneEffectReleasesItsProgramsAndLeavesTheOthers) {
+  FxEffect* gone = load("textured_scale.cgfx");
+  FxEffect* kept = load("textured_scale.cgfx");
+  ASSERT_TRUE(gone && kept);
+  ASSERT_EQ(fxGetEffectCount(context), 2);
+  FxPass* gonePass = fxGetFirstPass(fxGetFirstTechnique(gone));
+  FxPass* keptPass = fxGetFirstPass(fxGetFirstTechnique(kept));
+  fxSetPassState(keptPass);
+  GLuint keptProgram = (GLuint)intState(GL_CURRENT_PROGRAM);
+  fxResetPassState(keptPass);
+  fxSetPassState(gonePass);
+  GLuint goneProgram = (GLuint)intState(GL_CURRENT_PROGRAM);
+  fxResetPassState(gonePass);
+  ASSERT_NE(goneProgram, keptProgram);
+
+  fxDestroyEffect(gone);
+  EXPECT_EQ(fxGetEffectCount(context), 1);
+  EXPECT_FALSE(glIsProgram(goneProgram));
+  fxSetPassState(keptPass);
+  EXPECT_EQ((GLuint)intState(GL_CURRENT_PROGRAM), keptProgram);
+  fxResetPassState(keptPass);
+  EXPECT_TRUE(record.errors.empty());
+
+  fxDestroyEffect(nullptr);
+  EXPECT_EQ(fxGetError(), FX_INVALID_EFFECT_HANDLE_ERROR);
+  EXPECT_EQ(fxGetEffectCount(context), 1);
+}
+
 // The examples in docs/effect-format.md are whole effect files: they must
 // compile, and every technique in them must validate here.
 TEST_F(FxGlTest, DocumentedExamplesValidate) {
