@@ -94,10 +94,12 @@ TEST(PreviewUnload, TwentyWholeReloadsKeepLiveObjectsAndMemoryFlat) {
   }
   EXPECT_GT(second.effects, 0);
   EXPECT_EQ(last.effects, second.effects) << "live effects after reload 2 and " << reloads;
-  // A show's textures and mesh buffers live in this process's memory under
-  // software GL, several megabytes a show; the allowance is the allocator's
-  // own drift.
-  const long allowanceKiB = 4096;
+  // A show's textures, mesh buffers and glyph lists live in this process's
+  // memory under software GL: the pictures over a hundred megabytes a show,
+  // the glyph lists about one and a half. The allowance is the allocators'
+  // own drift: under 4 MiB here, about 7 MiB under AddressSanitizer, whose
+  // quarantine keeps freed blocks a while.
+  const long allowanceKiB = 16384;
   EXPECT_LE(last.residentKiB - second.residentKiB, allowanceKiB)
       << "resident " << second.residentKiB << " KiB after reload 2, " << last.residentKiB << " KiB after "
       << reloads;
