@@ -4,6 +4,7 @@
 // second reload to the twentieth. A kind of object the unload forgets grows
 // by its count at every reload.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <GL/glew.h>
@@ -57,6 +58,10 @@ LiveCounts countLive() {
     for (GLuint name = 1; name <= highestName; ++name)
       if (glKinds[k].alive(name)) ++counts.gl[k];
   counts.effects = fxGetEffectCount(screen.cgContext);
+  // Free pages the allocator still holds go back first: what stays resident
+  // is then what is in use, not how the software rasterizer's threads
+  // happened to scatter their blocks over the allocator's arenas.
+  malloc_trim(0);
   long size = 0, resident = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
