@@ -18,7 +18,8 @@ fi
 cmake -S . -B build-thread-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVV_THREAD_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}"
 cmake --build build-thread-sanitize -j "$(nproc)" --target \
-  preview_transport_tests preview_reload_tests preview_seek_tests preview_music_reload_tests preview_step_tests
+  preview_transport_tests preview_reload_tests preview_seek_tests preview_music_reload_tests preview_step_tests \
+  preview_unload_tests
 code=0
 # A test that draws thousands of frames can stop inside the run-time itself
 # (see docs/reliability.md): the timeout ends it as a failure.
