@@ -4,7 +4,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-pkg_check_modules(DEVIL REQUIRED IMPORTED_TARGET IL)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
@@ -28,6 +29,6 @@ find_package(Threads REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/static_runtime.cmake)
 add_library(vv_platform_libraries INTERFACE)
 target_link_libraries(vv_platform_libraries INTERFACE
-  PkgConfig::SDL2 vv_gl_and_vorbis PkgConfig::GTK3 PkgConfig::DEVIL
+  PkgConfig::SDL2 vv_gl_and_vorbis PkgConfig::GTK3 PkgConfig::LIBPNG PkgConfig::LIBJPEG
   PkgConfig::KISSFFT PkgConfig::FREETYPE PkgConfig::FONTCONFIG
   PkgConfig::ZLIB OpenGL::GL ${X11_LIBRARIES} Threads::Threads)

@@ -1,5 +1,4 @@
 // The entry point: the start-up sequence, the loop and the shut-down.
-#include <IL/il.h>
 #include <SDL.h>  // on Windows SDL2main's WinMain calls this main as SDL_main
 
 #include "app/message_loop.h"
@@ -13,7 +12,6 @@ int main(int, char**) {
   if (!loader.opened) return 1;
   if (screen.init() != 0) return 1;
   sound.init();  // a failure only silences the show
-  ilInit();
   int exitCode = playShow();
   if (sound.ready) sound.stop();
   demo.releaseGlObjects();  // the framebuffers go while the GL context still exists
