@@ -1,0 +1,109 @@
+// The Windows display enumeration's two system queries under Wine: the
+// adapters attached to the desktop with their offered modes (Win32 adapter
+// and mode lists), and the pixel formats with their sample counts through
+// WGL_ARB_pixel_format, read from a hidden probe window with a current GL
+// context as the enumeration does.
+//
+// A plain program: one "FAIL: ..." line per difference, exit code 1 when
+// there was any, 0 otherwise.
+#define SDL_MAIN_HANDLED
+#include <windows.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/display_devices.h"
+#include "app/display_modes.h"
+#include "app/pixel_formats.h"
+
+namespace {
+
+int failures = 0;
+
+void fail(const std::string& what) {
+  std::printf("FAIL: %s\n", what.c_str());
+  ++failures;
+}
+
+void checkAdapters() {
+  std::vector<DisplayDevice> devices = listDisplayDevices();
+  if (devices.empty()) return fail("no adapter attached to the desktop");
+  DISPLAY_DEVICEA first = {};
+  first.cb = sizeof first;
+  if (!EnumDisplayDevicesA(nullptr, 0, &first, 0)) return fail("EnumDisplayDevicesA lists nothing");
+  if (devices[0].description != first.DeviceString || devices[0].name != first.DeviceName)
+    fail("first adapter is \"" + devices[0].description + "\" (" + devices[0].name + "), not \"" +
+         first.DeviceString + "\" (" + first.DeviceName + ")");
+  for (const DisplayDevice& device : devices) {
+    if (device.modes.empty()) fail(device.description + ": no mode offered");
+    if (device.index < 0 || device.index >= SDL_GetNumVideoDisplays())
+      fail(device.description + ": SDL display " + std::to_string(device.index));
+    for (const DisplayMode& mode : device.modes) {
+      if (mode.label != modeLabel(mode.mode.w, mode.mode.h, mode.mode.refresh_rate)) fail("label " + mode.label);
+      // The desktop mode stands alone only when no mode qualifies.
+      if (!isOfferedMode(mode.mode) && device.modes.size() > 1) fail(device.description + " offers " + mode.label);
+    }
+  }
+  // The desktop's own size is among the first adapter's modes, so the dialog
+  // preselects it.
+  bool desktopFound = false;
+  for (const DisplayMode& mode : devices[0].modes)
+    desktopFound = desktopFound || (mode.mode.w == GetSystemMetrics(SM_CXSCREEN) &&
+                                    mode.mode.h == GetSystemMetrics(SM_CYSCREEN));
+  if (!desktopFound) fail("no mode of the desktop's size");
+}
+
+void checkPixelFormats() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return fail(std::string("no probe window: ") + SDL_GetError());
+  SDL_GLContext context = SDL_GL_CreateContext(probe);
+  std::vector<std::pair<int, int>> formats;
+  if (!context) {
+    fail(std::string("no GL context: ") + SDL_GetError());
+  } else if (queryPixelFormats(probe, &formats) != 0) {
+    fail("the pixel format query reports WGL_ARB_pixel_format missing");
+  } else {
+    // llvmpipe offers formats without multisampling and with 4 samples.
+    bool plain = false, multisampled = false;
+    for (const std::pair<int, int>& format : formats) {
+      if (format.first <= 0) fail("format number " + std::to_string(format.first));
+      if (format.second < 0 || format.second > 32) fail("sample count " + std::to_string(format.second));
+      plain = plain || format.second == 0;
+      multisampled = multisampled || format.second == 4;
+    }
+    std::printf("%d pixel formats\n", (int)formats.size());
+    if (!plain) fail("no format without multisampling among " + std::to_string(formats.size()));
+    if (!multisampled) fail("no format with 4 samples among " + std::to_string(formats.size()));
+    if (formats.size() > 128) fail(std::to_string(formats.size()) + " formats, more than room for 128");
+  }
+  if (context) SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(probe);
+
+  // Without a current context the entry points cannot be looked up.
+  std::vector<std::pair<int, int>> none;
+  if (queryPixelFormats(nullptr, &none) != 1 || !none.empty()) fail("a query without a window did not report missing");
+  if (std::string(pixelFormatExtension) != "WGL_ARB_pixel_format") fail(std::string("extension ") + pixelFormatExtension);
+}
+
+}  // namespace
+
+int main() {
+  SDL_SetMainReady();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    fail(std::string("SDL video: ") + SDL_GetError());
+    return 1;
+  }
+  checkAdapters();
+  checkPixelFormats();
+  SDL_Quit();
+  if (failures == 0) std::printf("display queries: all checks passed\n");
+  return failures == 0 ? 0 : 1;
+}
