@@ -1,8 +1,8 @@
-// The Windows display enumeration's two system queries under Wine: the
-// adapters attached to the desktop with their offered modes (Win32 adapter
-// and mode lists), and the pixel formats with their sample counts through
-// WGL_ARB_pixel_format, read from a hidden probe window with a current GL
-// context as the enumeration does.
+// The Windows display side's system calls under Wine: the adapters attached
+// to the desktop with their offered modes (Win32 adapter and mode lists), the
+// pixel formats with their sample counts through WGL_ARB_pixel_format, read
+// from a hidden probe window with a current GL context as the enumeration
+// does, and the window icon taken from the program's icon resource.
 //
 // A plain program: one "FAIL: ..." line per difference, exit code 1 when
 // there was any, 0 otherwise.
@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdio>
 #include <string>
@@ -17,15 +18,11 @@
 #include "app/display_devices.h"
 #include "app/display_modes.h"
 #include "app/pixel_formats.h"
+#include "app/window_icon.h"
+#include "tests/windows/plain_check.h"
 
 namespace {
 
-int failures = 0;
-
-void fail(const std::string& what) {
-  std::printf("FAIL: %s\n", what.c_str());
-  ++failures;
-}
 
 void checkAdapters() {
   std::vector<DisplayDevice> devices = listDisplayDevices();
@@ -56,13 +53,7 @@ void checkAdapters() {
 }
 
 void checkPixelFormats() {
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* probe = createProbeWindow("probe");
   if (!probe) return fail(std::string("no probe window: ") + SDL_GetError());
   SDL_GLContext context = SDL_GL_CreateContext(probe);
   std::vector<std::pair<int, int>> formats;
@@ -93,6 +84,36 @@ void checkPixelFormats() {
   if (std::string(pixelFormatExtension) != "WGL_ARB_pixel_format") fail(std::string("extension ") + pixelFormatExtension);
 }
 
+// The icon's width, 0 when there is none.
+int iconWidth(HICON icon) {
+  ICONINFO info;
+  BITMAP bitmap = {};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+// The show window carries the icon resource at the large and the small size.
+void checkWindowIcon() {
+  SDL_Window* window = SDL_CreateWindow("icon", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
+  if (!window) return fail(std::string("no window: ") + SDL_GetError());
+  setWindowIcon(window);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info)) {
+    fail("no Win32 window behind SDL's");
+  } else {
+    HWND hwnd = info.info.win.window;
+    int large = iconWidth((HICON)SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
+    int little = iconWidth((HICON)SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0));
+    if (large != GetSystemMetrics(SM_CXICON)) fail("large window icon " + std::to_string(large) + " wide");
+    if (little != GetSystemMetrics(SM_CXSMICON)) fail("small window icon " + std::to_string(little) + " wide");
+  }
+  SDL_DestroyWindow(window);
+}
+
 }  // namespace
 
 int main() {
@@ -103,7 +124,7 @@ int main() {
   }
   checkAdapters();
   checkPixelFormats();
+  checkWindowIcon();
   SDL_Quit();
-  if (failures == 0) std::printf("display queries: all checks passed\n");
-  return failures == 0 ? 0 : 1;
+  return finishChecks("display queries");
 }
