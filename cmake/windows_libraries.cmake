@@ -52,6 +52,9 @@ target_link_libraries(vv_platform_libraries INTERFACE
 # Static C and C++ run-times and pthreads for every program.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+# The settings dialog, the icon and the version record (vv_add_show_resources).
+include(${CMAKE_CURRENT_LIST_DIR}/windows_resources.cmake)
+
 # The tests run the Windows programs under Wine, each in a fresh prefix and
 # under an X server of its own.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)

@@ -3,8 +3,9 @@
 # Wine tests into build-windows/, cross-compiled with MinGW-w64.
 #
 # 1. The host packages (scripts/install-deps.sh).
-# 2. data.zip comes from the Linux build (build/, scripts/build.sh): the asset
-#    tool runs on the build machine, and both shows read the same archive.
+# 2. data.zip and the icon come from the Linux build (build/, scripts/build.sh):
+#    the asset tool and the icon code run on the build machine, and both shows
+#    read the same archive and draw the same icon.
 # 3. The libraries, cross-built once from Debian's source packages into a
 #    cache outside the checkout (scripts/windows-deps.sh).
 # 4. CMake with the MinGW toolchain (cmake/toolchain-mingw64.cmake).
@@ -16,7 +17,7 @@ jobs=${VV_JOBS:-$(nproc)}
 
 bash scripts/install-deps.sh
 if [ -f build/CMakeCache.txt ]; then
-  cmake --build build -j "$jobs" --target data_zip
+  cmake --build build -j "$jobs" --target data_zip windows_icon
 else
   bash scripts/build.sh
 fi
@@ -29,5 +30,6 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-  -DVV_WINDOWS_PREFIXES="$prefixes" -DVV_LINUX_BUILD="$root/build" "${launcher[@]}"
+  -DVV_WINDOWS_PREFIXES="$prefixes" -DVV_LINUX_BUILD="$root/build" \
+  -DVV_WINDOWS_ICON="$root/build/windows/verivurid.ico" "${launcher[@]}"
 cmake --build build-windows -j "$jobs"
