@@ -12,25 +12,35 @@ string(REPLACE ";" ":" vv_pkgconfig_dirs "${vv_pkgconfig_dirs}")
 set(ENV{PKG_CONFIG_LIBDIR} "${vv_pkgconfig_dirs}")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# vv_static_package(TARGET MODULE): an interface target with what
-# `pkg-config --static` gives for MODULE.
+# vv_static_package(TARGET MODULE [DROP flag...]): an interface target with
+# what `pkg-config --static` gives for MODULE, asked on every configure (a
+# changed prefix is seen at once), less the DROP flags.
 function(vv_static_package target module)
-  pkg_check_modules(${target} REQUIRED QUIET ${module})
+  cmake_parse_arguments(ARG "" "" "DROP" ${ARGN})
+  foreach(part cflags-only-I cflags-only-other libs)
+    execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --static --${part} ${module}
+      OUTPUT_VARIABLE flags RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(failed)
+      message(FATAL_ERROR "pkg-config finds no ${module} in ${vv_pkgconfig_dirs}: scripts/windows-deps.sh builds it")
+    endif()
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    if(ARG_DROP AND flags)
+      list(REMOVE_ITEM flags ${ARG_DROP})
+    endif()
+    set(${part} ${flags})
+  endforeach()
+  list(TRANSFORM cflags-only-I REPLACE "^-I" "")
   add_library(${target} INTERFACE)
-  target_include_directories(${target} SYSTEM INTERFACE ${${target}_STATIC_INCLUDE_DIRS})
-  target_compile_options(${target} INTERFACE ${${target}_STATIC_CFLAGS_OTHER})
-  target_link_libraries(${target} INTERFACE ${${target}_STATIC_LDFLAGS})
+  target_include_directories(${target} SYSTEM INTERFACE ${cflags-only-I})
+  target_compile_options(${target} INTERFACE ${cflags-only-other})
+  target_link_libraries(${target} INTERFACE ${libs})
 endfunction()
 
-# SDL2 without its main: sdl2.pc puts SDL2main into every program's link, and
-# only the show's entry wants it (vv_sdl_main).
-pkg_check_modules(vv_sdl REQUIRED QUIET sdl2)
-add_library(vv_sdl INTERFACE)
-target_include_directories(vv_sdl SYSTEM INTERFACE ${vv_sdl_STATIC_INCLUDE_DIRS})
-target_compile_options(vv_sdl INTERFACE ${vv_sdl_STATIC_CFLAGS_OTHER})
-set(vv_sdl_flags ${vv_sdl_STATIC_LDFLAGS})
-list(REMOVE_ITEM vv_sdl_flags -lmingw32 -lSDL2main -mwindows -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
-target_link_libraries(vv_sdl INTERFACE ${vv_sdl_flags})
+# SDL2 without its main: sdl2.pc renames every main (-Dmain=SDL_main) and puts
+# SDL2main into every program's link, and only the show's entry wants that
+# (vv_sdl_main; SDL_main.h renames the show's main where it includes SDL.h).
+vv_static_package(vv_sdl sdl2 DROP -Dmain=SDL_main -lmingw32 -lSDL2main -mwindows
+  -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
 # SDL2main's WinMain turns the command line into SDL_main's arguments.
 add_library(vv_sdl_main INTERFACE)
 target_link_libraries(vv_sdl_main INTERFACE -lmingw32 -lSDL2main vv_sdl)

@@ -2,8 +2,9 @@
 # Cross-builds every library the Windows show links, from Debian 12's own source
 # packages at the versions pinned in packaging/windows/deps.txt, each once,
 # static, into a prefix of its own in a cache outside the checkout:
-#   $VV_WINDOWS_DEPS (default /var/cache/verivurid/windows-deps)/NAME-VERSION
-# A prefix is kept while its pin stays the same; a changed pin builds anew.
+#   $VV_WINDOWS_DEPS (default /var/cache/verivurid/windows-deps)/NAME-VERSION-RECIPE
+# A prefix is kept while its pin and its recipe here stay the same; a change to
+# either builds that library anew, into a prefix of its own.
 #
 #   scripts/windows-deps.sh              build what is missing
 #   scripts/windows-deps.sh --prefixes   build what is missing, then print the
@@ -46,9 +47,13 @@ flock 9
 # name source version, one line each, comments and blank lines left out.
 read_pins() { grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$pins"; }
 
-# The cache key of a pin: its name and its Debian version without the epoch
-# (a colon would break the search paths the prefixes go into).
-prefix_of() { echo "$cache/$1-${3#*:}"; }
+# The cache key of a library: its name, its Debian version without the epoch
+# (a colon would break the search paths the prefixes go into) and a hash of
+# its recipe below, so a changed pin or a changed build gets a prefix of its
+# own, and checkouts of different ages sharing the cache never rebuild each
+# other's libraries.
+recipe_hash() { declare -f "build_$1" | sha256sum | cut -c1-12; }
+prefix_of() { echo "$cache/$1-${3#*:}-$(recipe_hash "$1")"; }
 
 # ---- the private apt state -------------------------------------------------
 apt_dir=$cache/.apt
@@ -189,8 +194,8 @@ build_kissfft() {
     -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_BINDIR=bin
 }
 
-build_freetype() { # TrueType faces only: no compressed or bitmap-only fonts
-  cmake_build "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+build_freetype() { # TrueType faces: our zlib (its own copy would clash with it), no bzip2 or PNG glyphs
+  cmake_build "$1" "$2" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_INSTALL_LIBDIR=lib
 }
 
@@ -219,6 +224,7 @@ build_googletest() {
 all_prefixes=()
 while read -r name source version; do
   prefix=$(prefix_of "$name" "$source" "$version")
+  # Written last: a prefix without it is a build that did not finish.
   stamp="$name $source $version"
   if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp" ]; then
     done_prefixes+=("$prefix"); all_prefixes+=("$prefix")
@@ -226,8 +232,8 @@ while read -r name source version; do
   fi
   log "building $name $version"
   started=$(date +%s)
-  work=$cache/.work/$name
-  build_log=$cache/.work/$name.log
+  work=$cache/.work/${prefix##*/}
+  build_log=$work.log
   rm -rf "$work" "$prefix"
   mkdir -p "$cache/.work"
   # The build's own output goes to a log, shown when the build fails.

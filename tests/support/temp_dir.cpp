@@ -56,7 +56,9 @@ std::vector<unsigned char> readBinaryFile(const std::string& path) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Read as text: on Windows the C library's CRLF line ends (Core.log, as any
+// Windows program writes text) come back as the '\n' the program wrote.
 std::string readTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
