@@ -31,7 +31,7 @@ templates="$root/packaging/release"
 screenshot_time=35   # show seconds: the issue's title over the intro, as on Linux
 say() { echo "package-windows-release.sh: $*" >&2; }
 
-exe="$windows_build/verivurid.exe"
+exe="$windows_build/bin/verivurid.exe"
 [ -f "$exe" ] || { say "no verivurid.exe in $windows_build (scripts/build-windows.sh builds it)"; exit 1; }
 for file in bin/data.zip bin/verivurid bin/verivurid-render; do
   [ -f "$linux_build/$file" ] || { say "no $file in $linux_build"; exit 1; }
@@ -41,7 +41,9 @@ work=$(mktemp -d /tmp/vv-winrelease-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 dir="$work/$name"
 mkdir -p "$dir/licenses"
-x86_64-w64-mingw32-strip -o "$dir/verivurid.exe" "$exe"
+# strip writes the time into the program's header: the show's release date,
+# as on every entry of the archive, instead of now.
+SOURCE_DATE_EPOCH=$(date -u -d '2008-10-19 00:05:19' +%s) x86_64-w64-mingw32-strip -o "$dir/verivurid.exe" "$exe"
 bash "$root/scripts/check-windows-imports.sh" "$dir/verivurid.exe"
 cp "$linux_build/bin/data.zip" "$dir/data.zip"
 crlf() { sed 's/\r*$/\r/' "$1"; }
@@ -51,49 +53,67 @@ crlf "$templates/windows/README.txt" >"$dir/README.txt"
 # Every library in the show is linked statically: the libraries cross-built
 # from the Debian source packages pinned in packaging/windows/deps.txt, MinGW's
 # C and C++ run-times (GCC's libstdc++, libgcc and winpthreads, the mingw-w64
-# start-up code) and the font inside data.zip. Each licence is its Debian
-# source package's debian/copyright, which Debian installs unchanged as
-# /usr/share/doc/PACKAGE/copyright with every binary package built from it; the
-# copy is taken from an installed package of exactly the pinned version, so the
-# text is that of the sources the show was built from.
+# start-up code and import libraries) and, inside data.zip, the font. Each
+# licence is its Debian source package's debian/copyright: for a pinned
+# library the copy scripts/windows-deps.sh keeps in the library's prefix, taken
+# from the very sources it built; for the run-times and the font the copy
+# Debian installs unchanged as /usr/share/doc/PACKAGE/copyright.
 declare -A licence_what=() licence_source=()
-licence() {  # licence SOURCE_PACKAGE VERSION WHAT
-  local source=$1 version=$2 what=$3 package
-  package=$(dpkg-query -W -f='${binary:Package}\t${source:Package}\t${source:Version}\t${db:Status-Abbrev}\n' |
-    awk -F'\t' -v s="$source" -v v="$version" '$2 == s && $3 == v && $4 ~ /^ii/ && !found++ { print $1 }')
-  [ -n "$package" ] || { say "no installed package of $source $version holds its licence (scripts/install-deps.sh)"; exit 1; }
-  package=${package%%:*}
+licence() {  # licence COPYRIGHT_FILE SOURCE_PACKAGE VERSION WHAT
+  local file=$1 source=$2 version=$3 what=$4
   if [ -z "${licence_what[$source]:-}" ]; then
+    [ -f "$file" ] || { say "no licence for $source $version at $file"; exit 1; }
     mkdir -p "$dir/licenses/$source"
-    cp -L "/usr/share/doc/$package/copyright" "$dir/licenses/$source/copyright" ||
-      { say "$package has no copyright file"; exit 1; }
+    cp -L "$file" "$dir/licenses/$source/copyright"
     licence_what[$source]=$what
     licence_source[$source]="$source $version"
   else
     licence_what[$source]+=", $what"
   fi
 }
-installed_version() { dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || { say "$1 is not installed"; exit 1; }; }
+installed_licence() {  # installed_licence BINARY_PACKAGE WHAT
+  local source version
+  source=$(dpkg-query -W -f='${source:Package}' "$1" 2>/dev/null) &&
+    version=$(dpkg-query -W -f='${source:Version}' "$1") ||
+    { say "$1 is not installed (scripts/install-deps.sh)"; exit 1; }
+  licence "/usr/share/doc/$1/copyright" "$source" "$version" "$2"
+}
 
-# Which pinned libraries the show links: those whose static archives appear on
-# the show's link line (a library built only for the tests, or left out of the
-# show, has no place in its licences).
+# Which pinned libraries the show links: those with a static archive on the
+# show's link line, named by its path or as -lNAME found in the library's
+# prefix (-L). A library built only for the tests, or left out of the show, has
+# no place in its licences.
 link_line="$windows_build/CMakeFiles/verivurid.dir/link.txt"
 [ -f "$link_line" ] || { say "no link line for the show at $link_line"; exit 1; }
 pins="$root/packaging/windows/deps.txt"
 [ -f "$pins" ] || { say "no $pins"; exit 1; }
+read -r -a link_words <"$link_line"
 linked=0
 while read -r pin source version; do
-  [ -n "$pin" ] || continue
-  archives=$(grep -oE "[^ ]*/$pin-[^/ ]*/lib/lib[^/ ]*\.a" "$link_line" | sed 's|.*/||' | sort -u | paste -sd' ' - || true)
-  [ -n "$archives" ] || continue
-  licence "$source" "$version" "$archives in the show"
+  archives=() prefix=""
+  for word in "${link_words[@]}"; do
+    case $word in
+      */"$pin"-*/lib/lib*.a)
+        archives+=("${word##*/}")
+        prefix=${word%/lib/*} ;;
+      -L*/"$pin"-*/lib)
+        for other in "${link_words[@]}"; do
+          if [[ $other == -l* && -f ${word#-L}/lib${other#-l}.a ]]; then
+            archives+=("lib${other#-l}.a")
+            prefix=$(dirname "${word#-L}")
+          fi
+        done ;;
+    esac
+  done
+  [ ${#archives[@]} -gt 0 ] || continue
+  licence "$prefix/share/doc/$source/copyright" "$source" "$version" \
+    "$(printf '%s\n' "${archives[@]}" | sort -u | paste -sd' ' -) in the show"
   linked=$((linked + 1))
 done < <(grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$pins")
 [ "$linked" -gt 0 ] || { say "the show's link line names none of the libraries in packaging/windows/deps.txt"; exit 1; }
-licence gcc-mingw-w64 "$(installed_version gcc-mingw-w64-base)" "the C++ run-time (libstdc++, libgcc) in the show"
-licence mingw-w64 "$(installed_version mingw-w64-common)" "the C run-time start-up and winpthreads in the show"
-licence fonts-liberation2 "$(installed_version fonts-liberation2)" "Liberation Sans in data.zip"
+installed_licence gcc-mingw-w64-base "the C++ run-time (libstdc++, libgcc) in the show"
+installed_licence mingw-w64-common "the C run-time start-up, winpthreads and the system import libraries in the show"
+installed_licence fonts-liberation2 "Liberation Sans in data.zip"
 
 # ---- the .nfo ---------------------------------------------------------------------
 # Credits and greetings are the Linux .nfo's own sections, taken from its

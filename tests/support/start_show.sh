@@ -76,7 +76,7 @@ press() {
   local X Y WIDTH HEIGHT SCREEN WINDOW target=$1
   shift
   if [ -n "$by_id" ]; then
-    xdotool key --window "$target" "$@"
+    xdotool key --window "$target" "$@" 2>/dev/null  # it warns of the missing focus
     return
   fi
   eval "$(xdotool getwindowgeometry --shell "$target")"
