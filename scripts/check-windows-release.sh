@@ -33,8 +33,9 @@ done
 for file in README.txt quib35-verivurid.nfo; do
   [ -f "$dir/$file" ] || continue
   # Every line ends in CR LF: no LF without its CR.
-  grep -q $'[^\r]$' "$dir/$file" && fail "$file has lines without Windows line ends"
-  grep -q '^$' "$dir/$file" && fail "$file has lines without Windows line ends"
+  if grep -q $'[^\r]$' "$dir/$file" || grep -q '^$' "$dir/$file"; then
+    fail "$file has lines without Windows line ends"
+  fi
 done
 [ -n "$(ls "$dir/licenses" 2>/dev/null)" ] || fail "licenses/ is empty"
 error=$(bash "$here/check-windows-imports.sh" "$dir/verivurid.exe" 2>&1) || fail "$error"
