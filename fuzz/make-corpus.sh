@@ -41,6 +41,10 @@ for n in pictures:
     subprocess.run(['convert', src, '-resize', '12x12!', base + '_small.png'], check=True)
     subprocess.run(['convert', src, '-resize', '12x12!', '-quality', '80', base + '_small.jpg'], check=True)
     subprocess.run(['convert', src, '-resize', '12x12!', '-interlace', 'JPEG', base + '_progressive.jpg'], check=True)
+    subprocess.run(['convert', src, '-resize', '12x12!', '-colorspace', 'Gray', base + '_grey.jpg'], check=True)
+    subprocess.run(['convert', src, '-resize', '12x12!', '-interlace', 'PNG', '-colors', '16', base + '_palette.png'], check=True)
+    subprocess.run(['convert', src, '-resize', '12x12!', base + '_small.tga'], check=True)
+    subprocess.run(['convert', src, '-resize', '12x12!', '-compress', 'RLE', base + '_rle.tga'], check=True)
     os.remove(src)
 for f in glob.glob(os.path.join(source, 'tests/textures/fixtures/*')):
     if not f.endswith('.md') and os.path.getsize(f) < 100000:

@@ -1,9 +1,10 @@
-// Structural checks of PNG, JPEG and DDS bytes before DevIL decodes them.
+// Structural checks of PNG, JPEG, DDS and TGA bytes before they are decoded.
 //
 // [SECTION] helpers
 // [SECTION] PNG: signature, chunk walk, CRCs, header values
 // [SECTION] JPEG: marker walk, frame header, entropy-coded data
 // [SECTION] DDS: the header our asset tool writes, and the data size
+// [SECTION] TGA: header values, and the data size of uncompressed pictures
 //
 // Each check walks the file front to back and never reads a byte before it
 // has made sure the byte lies inside the buffer; lengths taken from the file
@@ -30,9 +31,28 @@ static uint32_t littleEndian32(const unsigned char* p) {
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
+static uint32_t littleEndian16(const unsigned char* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
+
 static int refuse(int result, const char* why, const char** reason) {
   if (reason) *reason = why;
   return result;
+}
+
+// TGA files have no magic bytes: a header is taken for TGA only when every
+// field that has a fixed set of values holds one of them, so text and other
+// stray bytes stay "unknown".
+static bool looksLikeTga(const unsigned char* bytes, size_t size) {
+  if (size < kTgaHeaderBytes) return false;
+  TgaHeader h = readTgaHeader(bytes);
+  bool mapped = h.imageType == 1 || h.imageType == 9;
+  bool known = mapped || h.imageType == 2 || h.imageType == 3 || h.imageType == 10 || h.imageType == 11;
+  if (!known || h.colourMapType != (mapped ? 1u : 0u)) return false;
+  if (h.pixelBits != 8 && h.pixelBits != 15 && h.pixelBits != 16 && h.pixelBits != 24 && h.pixelBits != 32)
+    return false;
+  if (h.colourMapType == 1 && h.mapEntryBits != 15 && h.mapEntryBits != 16 && h.mapEntryBits != 24 &&
+      h.mapEntryBits != 32)
+    return false;
+  return (h.descriptor & 0xC0) == 0 && h.width > 0 && h.height > 0;
 }
 
 static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -46,6 +66,7 @@ ImageType detectImageType(const unsigned char* bytes, size_t size) {
   }
   if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ImageJpeg;
   if (size >= 4 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S' && bytes[3] == ' ') return ImageDds;
+  if (looksLikeTga(bytes, size)) return ImageTga;
   return ImageUnknown;
 }
 
@@ -223,9 +244,8 @@ static const uint32_t kDdsCaps = 0x1, kDdsHeight = 0x2, kDdsWidth = 0x4, kDdsPit
 static const uint32_t kDdsPixelFormat = 0x1000, kDdsMipMapCount = 0x20000;
 static const uint32_t kDdsRequired = kDdsCaps | kDdsHeight | kDdsWidth | kDdsPixelFormat;
 static const uint32_t kDdsAllowed = kDdsRequired | kDdsPitch | kDdsMipMapCount;
-static const uint32_t kPixelAlpha = 0x1, kPixelRgb = 0x40;
+static const uint32_t kPixelAlpha = 0x1, kPixelFourCc = 0x4, kPixelRgb = 0x40;
 static const uint32_t kCaps2CubeMap = 0x200, kCaps2AllFaces = 0xFC00, kCaps2Volume = 0x200000;
-const size_t kDdsHeaderBytes = 128;  // magic and header
 
 static int faceCount(uint32_t caps2) {
   int count = 0;
@@ -250,6 +270,8 @@ int checkDds(const unsigned char* bytes, size_t size, const char** reason) {
 
   if (headerSize != 124 || littleEndian32(format) != 32)
     return refuse(ImageCheckMalformed, "dds header sizes are wrong", reason);
+  if (littleEndian32(format + 4) & kPixelFourCc)
+    return refuse(ImageCheckUnsupported, "dds pixels are compressed; only uncompressed 32-bit BGRA is read", reason);
   if ((flags & kDdsRequired) != kDdsRequired || (flags & ~kDdsAllowed) != 0)
     return refuse(ImageCheckUnsupported, "dds header flags are not those of an uncompressed picture", reason);
   if (width == 0 || height == 0) return refuse(ImageCheckMalformed, "dds picture has no pixels", reason);
@@ -278,6 +300,55 @@ int checkDds(const unsigned char* bytes, size_t size, const char** reason) {
   return ImageCheckOk;
 }
 
+DdsLayout ddsLayout(const unsigned char* bytes) {
+  const unsigned char* header = bytes + 4;
+  uint32_t caps2 = littleEndian32(header + 108);
+  return {littleEndian32(header + 12), littleEndian32(header + 8), (caps2 & kCaps2CubeMap) ? faceCount(caps2) : 1};
+}
+
+// ----------------------------------------------------------------------------
+// [SECTION] TGA
+// ----------------------------------------------------------------------------
+
+TgaHeader readTgaHeader(const unsigned char* bytes) {
+  TgaHeader h;
+  h.idLength = bytes[0];
+  h.colourMapType = bytes[1];
+  h.imageType = bytes[2];
+  h.mapFirst = littleEndian16(bytes + 3);
+  h.mapLength = littleEndian16(bytes + 5);
+  h.mapEntryBits = bytes[7];
+  h.width = littleEndian16(bytes + 12);
+  h.height = littleEndian16(bytes + 14);
+  h.pixelBits = bytes[16];
+  h.descriptor = bytes[17];
+  return h;
+}
+
+int checkTga(const unsigned char* bytes, size_t size, const char** reason) {
+  if (detectImageType(bytes, size) != ImageTga) return refuse(ImageCheckUnknownType, "no tga header", reason);
+  TgaHeader h = readTgaHeader(bytes);
+  if (h.width > kMaxPictureSide || h.height > kMaxPictureSide)
+    return refuse(ImageCheckTooLarge, "tga picture is too large", reason);
+  unsigned kind = h.imageType & 7;  // 1 mapped, 2 true colour, 3 grey; +8 run-length coded
+  if (kind == 1 && (h.pixelBits != 8 || h.mapLength == 0 || h.mapFirst + h.mapLength > 256))
+    return refuse(ImageCheckUnsupported, "tga colour map is not one of up to 256 entries with 8-bit indexes", reason);
+  if (kind == 2 && h.pixelBits == 8) return refuse(ImageCheckMalformed, "tga true-colour pixels of 8 bits", reason);
+  if (kind == 3 && h.pixelBits != 8) return refuse(ImageCheckUnsupported, "tga grey pixels are not 8 bits", reason);
+  if (h.descriptor & 0x10) return refuse(ImageCheckUnsupported, "tga rows run right to left", reason);
+  uint64_t mapBytes = h.colourMapType ? (uint64_t)h.mapLength * ((h.mapEntryBits + 7) / 8) : 0;
+  uint64_t before = kTgaHeaderBytes + h.idLength + mapBytes;
+  if (before > size) return refuse(ImageCheckMalformed, "tga colour map runs past the end of the file", reason);
+  uint64_t pixelBytes = (uint64_t)h.width * h.height * ((h.pixelBits + 7) / 8);
+  if (h.imageType < 8 && pixelBytes > size - before)
+    return refuse(ImageCheckMalformed, "tga pixel data is cut short", reason);
+  // A run-length packet covers at most 128 pixels with a count byte and one pixel.
+  uint64_t packets = ((uint64_t)h.width * h.height + 127) / 128;
+  if (h.imageType >= 8 && packets * (1 + (h.pixelBits + 7) / 8) > size - before)
+    return refuse(ImageCheckMalformed, "tga run-length data is too short for its picture", reason);
+  return ImageCheckOk;
+}
+
 int checkImage(const unsigned char* bytes, size_t size, ImageType* type, const char** reason) {
   ImageType detected = detectImageType(bytes, size);
   if (type) *type = detected;
@@ -285,6 +356,7 @@ int checkImage(const unsigned char* bytes, size_t size, ImageType* type, const c
     case ImagePng: return checkPng(bytes, size, reason);
     case ImageJpeg: return checkJpeg(bytes, size, reason);
     case ImageDds: return checkDds(bytes, size, reason);
-    default: return refuse(ImageCheckUnknownType, "not a png, jpeg or dds file", reason);
+    case ImageTga: return checkTga(bytes, size, reason);
+    default: return refuse(ImageCheckUnknownType, "not a png, jpeg, dds or tga file", reason);
   }
 }

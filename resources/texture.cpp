@@ -1,25 +1,22 @@
-// Texture loading: archive bytes -> checked -> DevIL -> BGRA -> GL texture.
+// Texture loading: archive bytes -> checked -> decoded -> BGRA -> GL texture.
 //
 // One synchronous call per texture, during loading only. The file bytes, the
-// DevIL image and the pixel buffer (W x H x 4 bytes a picture) are this
-// call's own and are gone when it returns; the GL texture object belongs to the context for the rest
-// of the run.
+// decoded image and the pixel buffer (W x H x 4 bytes a picture) are this
+// call's own and are gone when it returns; the GL texture object belongs to
+// the context for the rest of the run.
 //
-// DevIL is not safe on malformed input, so the bytes go through the checks of
-// image_check.h first and DevIL is told the type those found, instead of
-// guessing it. A refused file is logged like a failed decode ("ilLoadL
-// errorcode: " with a DevIL code) plus one line saying what was wrong.
-//
-// The installed DevIL exposes the pictures of a DDS cube map as faces of one
-// image (IL_NUM_FACES = 5, IL_NUM_IMAGES = 0); other versions count them as
-// images. Both are handled; ilActiveFace and ilActiveImage count from the
-// current image, so the image is bound again before each selection.
+// The bytes go through the checks of image_check.h first, which also name the
+// type from the content (never from the file's name), then through the
+// decoders of image_decode.h. The log keeps its long-standing records: a
+// refused or undecodable file is "ilLoadL errorcode: " with the numeric code
+// (plus one line saying what was wrong when the checks refused it), a failed
+// pixel copy "ilCopyPixels errorcode: ".
 #include "resources/texture.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -27,74 +24,47 @@
 #include "app/log.h"
 #include "app/screen.h"
 #include "resources/image_check.h"
+#include "resources/image_decode.h"
 #include "resources/load_failure.h"
 #include "resources/loader.h"
 
-static ILenum decoderType(ImageType type) {
-  switch (type) {
-    case ImagePng: return IL_PNG;
-    case ImageJpeg: return IL_JPG;
-    case ImageDds: return IL_DDS;
-    default: return IL_TYPE_UNKNOWN;
-  }
+// The code logged for a file the checks refused.
+static int refusalCode(int checkResult) {
+  return checkResult == ImageCheckUnknownType ? kImageFormatNotSupported : kImageInvalidFileHeader;
 }
 
-// The DevIL code logged for a file the checks refused.
-static ILenum refusalCode(int checkResult) {
-  return checkResult == ImageCheckUnknownType ? IL_FORMAT_NOT_SUPPORTED : IL_INVALID_FILE_HEADER;
-}
-
-static void logErrorCode(const char* record, ILenum code) {
+static void logErrorCode(const char* record, int code) {
   if (coreLog.enabled) coreLog.stream << record << code << std::endl;
 }
 
-// DevIL keeps a stack of past errors; a stale one must not be reported as
-// this load's.
-static void clearDecoderErrors() {
-  for (int i = 0; i < 64 && ilGetError() != IL_NO_ERROR; ++i) {
-  }
-}
-
-// Binds the image and makes its picture `index` current.
-static bool selectPicture(ILuint image, int index, bool picturesAreFaces) {
-  ilBindImage(image);
-  if (index == 0) return true;
-  return picturesAreFaces ? ilActiveFace((ILuint)index) == IL_TRUE : ilActiveImage((ILuint)index) == IL_TRUE;
-}
-
-static bool copyPixels(ILint width, ILint height, unsigned char* pixels) {
-  return ilCopyPixels(0, 0, 0, (ILuint)width, (ILuint)height, 1, IL_BGRA, IL_UNSIGNED_BYTE, pixels) != 0;
-}
-
-// The pictures of one file, decoded: one for a flat texture, six for a cube
-// map, each W x H BGRA, one after the other.
+// The pictures of one file as they go to GL: one for a flat texture, six for
+// a cube map, each W x H BGRA, one after the other.
 struct DecodedPictures {
-  ILint width = 0, height = 0;
+  int width = 0, height = 0;
   int count = 0;
   std::unique_ptr<unsigned char[]> pixels;
   GLenum target() const { return count == 6 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D; }
   unsigned char* picture(int index) const { return pixels.get() + (size_t)index * width * height * 4; }
 };
 
-static int copyCubeMap(ILuint image, bool picturesAreFaces, DecodedPictures& pictures) {
-  ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-  for (int face = 0; face < 6; ++face) {
-    if (!selectPicture(image, face, picturesAreFaces) ||
-        !copyPixels(pictures.width, pictures.height, pictures.picture(face))) {
-      logErrorCode("ilCopyPixels errorcode: ", ilGetError());
-      return 1;
-    }
+// Copies the pictures GL gets into their buffer: a cube map's six faces top
+// row first, as cube-map lookups expect; otherwise the first picture bottom
+// row first, as GL expects of a 2D texture. 0, or the failure's code.
+static int copyPictures(const DecodedImage& image, DecodedPictures& pictures) {
+  pictures.width = image.width;
+  pictures.height = image.height;
+  pictures.count = image.pictures == 6 ? 6 : 1;
+  if (image.width <= 0 || image.height <= 0) return kImageIllegalFileValue;
+  pictures.pixels.reset(new (std::nothrow) unsigned char[image.pictureBytes() * pictures.count]);
+  if (!pictures.pixels) return kImageOutOfMemory;
+  if (pictures.count == 6) {
+    std::memcpy(pictures.pixels.get(), image.picture(0), image.pictureBytes() * 6);
+    return 0;
   }
-  return 0;
-}
-
-static int copyFlatPicture(ILuint image, DecodedPictures& pictures) {
-  ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-  ilBindImage(image);
-  if (!copyPixels(pictures.width, pictures.height, pictures.picture(0))) {
-    logErrorCode("ilCopyPixels errorcode: ", ilGetError());
-    return 1;
-  }
+  size_t rowBytes = (size_t)image.width * 4;
+  for (int row = 0; row < image.height; ++row)
+    std::memcpy(pictures.pixels.get() + (size_t)row * rowBytes, image.picture(0) + (size_t)(image.height - 1 - row) * rowBytes,
+                rowBytes);
   return 0;
 }
 
@@ -144,44 +114,21 @@ static int decodeTextureFile(Loader& loader, const std::string& path, DecodedPic
     return 1;
   }
 
-  clearDecoderErrors();
-  ILuint image = 0;
-  ilGenImages(1, &image);
-  ilBindImage(image);
-  if (!ilLoadL(decoderType(type), file.get(), (ILuint)fileSize)) {
-    logErrorCode("ilLoadL errorcode: ", ilGetError());
-    ilDeleteImages(1, &image);
+  DecodedImage image;
+  int code = decodeImage(file.get(), fileSize, type, &image);
+  if (code != kImageNoError) {
+    logErrorCode("ilLoadL errorcode: ", code);
     noteLoadFailure(path.c_str(), "decode");
     return 1;
   }
   file.reset();
 
-  pictures.width = ilGetInteger(IL_IMAGE_WIDTH);
-  pictures.height = ilGetInteger(IL_IMAGE_HEIGHT);
-  ILint bytesPerPixel = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
-  ILint images = ilGetInteger(IL_NUM_IMAGES);
-  ILint faces = ilGetInteger(IL_NUM_FACES);
-  bool picturesAreFaces = images <= 0 && faces > 0;
-  ILint following = picturesAreFaces ? faces : images;
   if (coreLog.enabled)
-    coreLog.stream << pictures.width << "x" << pictures.height << "x" << bytesPerPixel * 8 << "bit (x"
-                   << following + 1 << ") .. ";
-  pictures.count = following == 5 ? 6 : 1;
-
-  // The checks bound the sides; a decoder that still reports none is a failed copy.
-  if (pictures.width > 0 && pictures.height > 0)
-    pictures.pixels.reset(new (std::nothrow)
-                              unsigned char[(size_t)pictures.width * (size_t)pictures.height * 4 * pictures.count]);
-  if (!pictures.pixels) {
-    logErrorCode("ilCopyPixels errorcode: ", IL_OUT_OF_MEMORY);
-    ilDeleteImages(1, &image);
-    noteLoadFailure(path.c_str(), "decode");
-    return 1;
-  }
-  ilEnable(IL_ORIGIN_SET);
-  int result = pictures.count == 6 ? copyCubeMap(image, picturesAreFaces, pictures) : copyFlatPicture(image, pictures);
-  ilDeleteImages(1, &image);
-  if (result != 0) {
+    coreLog.stream << image.width << "x" << image.height << "x" << image.bytesPerPixel * 8 << "bit (x"
+                   << image.pictures << ") .. ";
+  code = copyPictures(image, pictures);
+  if (code != 0) {
+    logErrorCode("ilCopyPixels errorcode: ", code);
     noteLoadFailure(path.c_str(), "decode");
     return 1;
   }

@@ -9,7 +9,7 @@
 // with the pictures on +X, -X, +Y, -Y, +Z, -Z in file order, top row first;
 // anything else becomes a GL_TEXTURE_2D of the first picture, bottom row first,
 // with the Screen's anisotropy. Both are GL_RGBA8 with driver-made mipmaps and
-// clamp-to-edge wrapping. Needs a current GL context and ilInit() done once.
+// clamp-to-edge wrapping. Needs a current GL context.
 // The show never deletes a texture object: they end with the GL context.
 // Every object loadTexture makes is remembered with its item, so the preview
 // can load a changed picture again into the objects that already show it.

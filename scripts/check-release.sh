@@ -37,7 +37,7 @@ started=$(date +%s)
 # libraries whose ABI holds a time_t carry the t64 suffix.
 common=(libc6 libstdc++6 libgcc-s1 libgl1 libgl1-mesa-dri libx11-6 libxext6 libxrandr2
   libxi6 libxcursor1 libxinerama1 libxss1 libxfixes3 libpulse0 libfontconfig1 libfreetype6
-  fonts-dejavu-core libjpeg62-turbo zlib1g)
+  fonts-dejavu-core libjpeg62-turbo zlib1g libgbm1)
 base_bookworm=("${common[@]}" libgtk-3-0 libasound2 libpng16-16)
 base_trixie=("${common[@]}" libgtk-3-0t64 libasound2t64 libpng16-16t64)
 
@@ -139,21 +139,15 @@ check_root() {  # check_root SUITE
     as_viewer "$dir" tar -xzf "$home/archive.tar.gz" -C "$folder" ||
     { fail "$suite: the viewer cannot unpack the archive into '$folder'"; return; }
 
-  # Every library resolves, inside the archive or to a runtime package. Like
-  # the start script, the lookup adds lib/fallback/ only where the root has no
-  # libgbm of its own.
-  local search=""
-  chroot "$dir" /sbin/ldconfig -p | grep -q '^[[:space:]]*libgbm\.so\.1 (libc6,x86-64)' ||
-    search="$folder/quib35-verivurid/lib/fallback"
-  echo "$suite: the root's own libgbm: $([ -z "$search" ] && echo yes || echo "no, lib/fallback/ is used")"
+  # Every library resolves, inside the archive or to a runtime package.
   local binaries=("$show") file
-  for file in "$dir$folder/quib35-verivurid/lib/"*.so.* "$dir$folder/quib35-verivurid/lib/fallback/"*.so.*; do
+  for file in "$dir$folder/quib35-verivurid/lib/"*.so.*; do
     [ -f "$file" ] && binaries+=("${file#"$dir"}")
   done
   [ ${#binaries[@]} -gt 1 ] || fail "$suite: the archive carries no libraries in lib/"
   # One ldd run in the root for all of them; each report starts with "== PATH".
   local ldd_line='^[[:space:]]*[^ ]+ => (/.*) \(0x[0-9a-f]+\)$'
-  out=$(as_viewer "$dir" env ${search:+"LD_LIBRARY_PATH=$search"} sh -c \
+  out=$(as_viewer "$dir" sh -c \
     'for binary; do echo "== $binary"; ldd "$binary" 2>&1; done' ldd "${binaries[@]}")
   while IFS= read -r line; do
     case "$line" in
@@ -182,8 +176,8 @@ check_root() {  # check_root SUITE
   echo "$out" | grep -qx 'EXIT=0' || fail "$suite: the show did not end with exit code 0 on Esc"
   [ -z "$(ls -A "$dir$home/elsewhere")" ] || fail "$suite: the show wrote into the folder it was started from"
 
-  # The show itself, with the search path its start script would give it.
-  out=$(as_viewer "$dir" env ${search:+"LD_LIBRARY_PATH=$search"} "$show" --version 2>&1)
+  # The show itself, started directly.
+  out=$(as_viewer "$dir" "$show" --version 2>&1)
   code=$?
   [ "$code" = 0 ] && echo "$out" | grep -q '^verivurid ' || fail "$suite: verivurid --version exited $code: $out"
   echo "$suite: $out"

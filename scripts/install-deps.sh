@@ -9,7 +9,9 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libgtk-3-dev
-  libdevil-dev libjpeg-dev
+  libpng-dev libjpeg62-turbo-dev
+  # DevIL only for the test that holds our picture decoders to the bytes it gives.
+  libdevil-dev
   libvorbis-dev libkissfft-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libzip-dev zlib1g-dev

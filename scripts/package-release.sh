@@ -42,23 +42,17 @@ cp "$root/packaging/release/README.txt" "$dir/README.txt"
 # of $ORIGIN. What belongs to the machine is never carried: the C and C++
 # run-times, the GL driver and its libraries, X11, Wayland, the GTK 3 stack, the
 # sound clients, fontconfig and FreeType, the other libraries of a default
-# desktop (PNG, JPEG, zlib), and libraries every Debian or Ubuntu system has
-# because its package tools need them (liblzma, libzstd) or its image loaders
-# do (libjbig, which is GPL and so could not travel with the show anyway).
-# One library of the machine is also carried, for machines without it: SDL
-# links Mesa's libgbm for its console (KMS) video driver. Every desktop has it,
-# a bare system may not, and a copy that came first would meet a newer Mesa's
-# drivers, which link it too. So it and what it needs that the machine may lack
-# go into lib/fallback/, outside the show's search path, and the start script
-# adds that folder only when the system has no libgbm.so.1.
+# desktop (PNG, JPEG, zlib, and Mesa's libgbm, which SDL links for its console
+# video driver and every X server and Wayland compositor needs), and libraries
+# every Debian or Ubuntu system has because its package tools need them
+# (liblzma, libzstd).
 machine='^(ld-linux.*|libc|libm|libdl|librt|libpthread|libresolv|libstdc\+\+|libgcc_s'
 machine+='|libGL|libGLX|libOpenGL|libGLdispatch|libEGL|libGLES.*|libdrm.*|libgbm'
 machine+='|libX.*|libxcb.*|libwayland-(client|cursor|egl)|libxkbcommon'
 machine+='|libgtk-3|libgdk-3|libgdk_pixbuf-2\.0|libglib-2\.0|libgobject-2\.0|libgio-2\.0|libgmodule-2\.0'
 machine+='|libpango.*|libcairo.*|libatk.*|libharfbuzz'
 machine+='|libffi|libasound|libpulse.*|libpipewire-.*|libfontconfig|libfreetype|libexpat'
-machine+='|libpng16|libjpeg|libz|liblzma|libzstd|libjbig)\.so\..*$'
-fallback='^libgbm\.so\..*$'
+machine+='|libpng16|libjpeg|libz|liblzma|libzstd)\.so\..*$'
 needed() { objdump -p "$1" | awk '/NEEDED/ { print $2 }'; }
 shown_by_ldd=$(ldd "$dir/verivurid")  # before lib/ exists: the build machine's libraries
 where_ldd_finds() {  # where_ldd_finds SONAME: the build machine's copy
@@ -91,34 +85,28 @@ licence() {
     licence_what[$name]+=", $what"
   fi
 }
-mkdir -p "$dir/lib/fallback"
-# carry SONAME FOLDER: the build machine's copy into FOLDER (lib or
-# lib/fallback), its licence, and what it needs onto the queue.
+mkdir -p "$dir/lib"
+# carry SONAME: the build machine's copy into lib/, its licence, and what it
+# needs onto the queue.
 carry() {
-  local soname=$1 folder=$2 path
+  local soname=$1 path
   path=$(where_ldd_finds "$soname")
   [ -n "$path" ] || { echo "package-release.sh: ldd cannot find $soname" >&2; exit 1; }
-  cp -L "$path" "$dir/$folder/$soname"
-  chmod 644 "$dir/$folder/$soname"
-  patchelf --set-rpath '$ORIGIN' "$dir/$folder/$soname"
-  licence "$path" "$folder/$soname"
-  for next in $(needed "$dir/$folder/$soname"); do queue+=("$next $folder"); done
+  cp -L "$path" "$dir/lib/$soname"
+  chmod 644 "$dir/lib/$soname"
+  patchelf --set-rpath '$ORIGIN' "$dir/lib/$soname"
+  licence "$path" "lib/$soname"
+  for next in $(needed "$dir/lib/$soname"); do queue+=("$next"); done
 }
 queue=()
-for next in $(needed "$dir/verivurid"); do queue+=("$next lib"); done
+for next in $(needed "$dir/verivurid"); do queue+=("$next"); done
 declare -A seen=()
 while [ ${#queue[@]} -gt 0 ]; do
-  read -r soname folder <<<"${queue[0]}"
+  soname=${queue[0]}
   queue=("${queue[@]:1}")
   [ -z "${seen[$soname]:-}" ] || continue
-  if [[ $soname =~ $fallback ]]; then
-    seen[$soname]=1
-    carry "$soname" lib/fallback
-  elif [[ ! $soname =~ $machine ]]; then
-    # What only a fallback library needs stays with it in lib/fallback/.
-    seen[$soname]=1
-    carry "$soname" "$folder"
-  fi
+  seen[$soname]=1
+  [[ $soname =~ $machine ]] || carry "$soname"
 done
 while read -r archive_file; do
   [ -n "$archive_file" ] || continue
@@ -133,7 +121,7 @@ licence /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf "Libera
 floor_glibc=${VV_GLIBC_FLOOR:-2.35}
 floor_glibcxx=${VV_GLIBCXX_FLOOR:-3.4.30}
 shopt -s nullglob
-for binary in "$dir/verivurid" "$dir"/lib/*.so.* "$dir"/lib/fallback/*.so.*; do
+for binary in "$dir/verivurid" "$dir"/lib/*.so.*; do
   for kind in GLIBC GLIBCXX; do
     floor=$floor_glibc
     [ "$kind" = GLIBCXX ] && floor=$floor_glibcxx

@@ -1,6 +1,4 @@
 // The entry point: the start-up sequence, the loop and the shut-down.
-#include <IL/il.h>
-
 #include "app/message_loop.h"
 #include "app/screen.h"
 #include "audio/sound.h"
@@ -12,7 +10,6 @@ int main() {
   if (!loader.opened) return 1;
   if (screen.init() != 0) return 1;
   sound.init();  // a failure only silences the show
-  ilInit();
   int exitCode = playShow();
   if (sound.ready) sound.stop();
   demo.releaseGlObjects();  // the framebuffers go while the GL context still exists

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <IL/il.h>
-
 #include "app/cg_setup.h"
 #include "app/log.h"
 #include "app/message_loop.h"
@@ -41,7 +39,6 @@ struct Loading : ::testing::Test {
     screen.height = 768;
     screen.window = gl.window;
     ASSERT_EQ(createCgContext(&screen.cgContext), 0);
-    ilInit();
     setCounterSource(&steppingClock);
   }
   void TearDown() override {

@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <IL/il.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <ostream>
@@ -104,7 +102,6 @@ TEST_P(ShowWithoutSound, PlaysItsWholeTimelineAndShowsOnlyTheSoundBox) {
 
   ASSERT_EQ(screen.init(), 0) << boxes();
   int soundResult = sound.init();
-  ilInit();
   ASSERT_EQ(demo.init(), 0) << boxes();
   int exitCode = runMessageLoop();
   if (sound.ready) sound.stop();

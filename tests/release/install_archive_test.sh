@@ -80,7 +80,7 @@ done
 [ -x "$release/verivurid.sh" ] && [ -x "$release/verivurid" ] || fail "archive: the show or its start script is not executable"
 tar -tzf "$archive" | grep -q "verivurid-preview" && fail "archive: the preview is for the makers of the show, not its viewers"
 nfo="$release/quib35-verivurid.nfo"
-for text in Orvinde Kestrum Drusko Tinwe 'OpenGL 2.1' 'Nothing to install' 'libsdl2 ' 'devil ' \
+for text in Orvinde Kestrum Drusko Tinwe 'OpenGL 2.1' 'Nothing to install' 'libsdl2 ' \
   'fonts-liberation2 ' './verivurid.sh' 'Esc '; do
   grep -q -- "$text" "$nfo" || fail "nfo: no '$text'"
 done
@@ -92,16 +92,16 @@ brightness=$(convert "$release/screenshot.png" -colorspace Gray -format '%[fx:in
 
 # What travels: the show finds lib/ through its RUNPATH and each library there
 # finds its neighbours through its own; every library in lib/ has its licence
-# folder; nothing that belongs to the machine is carried; DevIL stays a shared
-# library (LGPL). Every library the show loads from outside lib/ belongs to a
-# runtime package, not a -dev package.
+# folder; nothing that belongs to the machine is carried, nor any image library
+# (the show decodes pictures with the desktop's own libpng and libjpeg). Every
+# library the show loads from outside lib/ belongs to a runtime package, not a
+# -dev package.
 runpath() { readelf -d "$1" | sed -n -E 's/.*\((RPATH|RUNPATH)\).*\[(.*)\]/\1 \2/p'; }
 [ "$(runpath "$release/verivurid")" = 'RUNPATH $ORIGIN/lib' ] ||
   fail "archive: the show's search path is '$(runpath "$release/verivurid")', not RUNPATH \$ORIGIN/lib"
-[ -f "$release/lib/libIL.so.1" ] || fail "archive: DevIL is not in lib/"
 [ -f "$release/licenses/fonts-liberation2/copyright" ] || fail "archive: no licence for the font"
-[ -f "$release/lib/fallback/libgbm.so.1" ] || fail "archive: no fallback libgbm"
-for library in "$release"/lib/*.so.* "$release"/lib/fallback/*.so.*; do
+[ -e "$release/lib/fallback" ] && fail "archive: lib/fallback/ is gone now that libgbm belongs to the machine"
+for library in "$release"/lib/*.so.*; do
   name=$(basename "$library")
   [ "$(runpath "$library")" = 'RUNPATH $ORIGIN' ] || fail "archive: lib/$name has the search path '$(runpath "$library")'"
   shipped=${library#"$release"/}
@@ -110,8 +110,11 @@ for library in "$release"/lib/*.so.* "$release"/lib/fallback/*.so.*; do
   [ -s "$release/licenses/$folder/copyright" ] || fail "archive: $shipped has no licence in licenses/$folder/"
   case "$name" in
     libc.so.*|libm.so.*|libstdc++*|libgcc_s*|libGL*|libOpenGL*|libEGL*|libgbm*|libX*|libxcb*|\
-    libwayland-client*|libgtk-3*|libgdk-3*|libglib-2*|libasound*|libpulse*|libpipewire*|libfontconfig*|libfreetype*)
-      [ "$library" = "$release/lib/fallback/libgbm.so.1" ] || fail "archive: $name belongs to the machine" ;;
+    libwayland-client*|libgtk-3*|libgdk-3*|libglib-2*|libasound*|libpulse*|libpipewire*|libfontconfig*|libfreetype*|\
+    libpng*|libjpeg*|libz.so*)
+      fail "archive: $name belongs to the machine" ;;
+    libIL*|libILU*|libtiff*|libmng*|liblcms2*|libwebp*|libdeflate*|libLerc*)
+      fail "archive: $name was only needed by the image library the show no longer uses" ;;
   esac
 done
 ldd "$release/verivurid" | grep -q 'not found' && fail "archive: a library is missing: $(ldd "$release/verivurid" | grep 'not found')"

@@ -1,10 +1,9 @@
 // What loadTexture costs for each scene texture of data.zip: read from the
-// archive, checked, decoded by DevIL, converted, uploaded and mipmapped by
+// archive, checked, decoded (libpng, libjpeg or our DDS reader), converted, uploaded and mipmapped by
 // the driver (glFinish waits for it). The show loads each once, under the
 // progress bar. Run under Xvfb from the folder that holds data.zip:
 //   xvfb-run -a ./texture-bench
 #include <GL/glew.h>
-#include <IL/il.h>
 #include <benchmark/benchmark.h>
 
 #include "app/screen.h"
@@ -20,7 +19,7 @@ const char* const kPaths[] = {"textures/green_dim.dds", "textures/sky_dim.dds", 
 
 void BM_LoadTexture(benchmark::State& state) {
   static GlTestContext gl;
-  static bool ready = gl.create(64, 64) && (ilInit(), true) && loader.open("data.zip") == 0;
+  static bool ready = gl.create(64, 64) && loader.open("data.zip") == 0;
   if (!ready) {
     state.SkipWithError("no GL context or no data.zip here");
     return;

@@ -10,6 +10,7 @@
 #include "resources/image_check.h"
 #include "tests/support/temp_dir.h"
 #include "tests/textures/png_encoder.h"
+#include "tests/textures/tga_writer.h"
 #include "tools/assetgen/meshes/dds_writer.h"
 
 namespace {
@@ -139,6 +140,35 @@ const CheckCase kCases[] = {
     {"dds that allocates gigabytes in DevIL", [] { return fixture("devil_dds_huge_height_alloc.dds"); }, ImageDds,
      ImageCheckUnsupported},
 
+    {"dds compressed", [] { Bytes b = writeDds2D(4, 4, Bytes(64, 0)); putLittle32(b, 80, 0x4); putLittle32(b, 84, 0x35545844); return b; },
+     ImageDds, ImageCheckUnsupported},
+
+    {"tga", [] { return writeTga(TgaVariant{2, 24, 0, false}, 5, 3); }, ImageTga, ImageCheckOk},
+    {"tga run-length", [] { return writeTga(TgaVariant{10, 32, 0, true}, 5, 3); }, ImageTga, ImageCheckOk},
+    {"tga mapped", [] { return writeTga(TgaVariant{1, 8, 24, false}, 5, 3); }, ImageTga, ImageCheckOk},
+    {"tga grey", [] { return writeTga(TgaVariant{3, 8, 0, false}, 5, 3); }, ImageTga, ImageCheckOk},
+    {"tga pixels cut short", [] { Bytes b = writeTga(TgaVariant{2, 24, 0, false}, 5, 3); b.pop_back(); return b; },
+     ImageTga, ImageCheckMalformed},
+    {"tga run-length data far too short", [] { Bytes b = writeTga(TgaVariant{10, 24, 0, false}, 5, 3); b[13] = 0x10; return b; },
+     ImageTga, ImageCheckMalformed},
+    {"tga colour map of more than 256 entries", [] { Bytes b = writeTga(TgaVariant{1, 8, 24, false}, 5, 3); b[5] = 0xFF; b[6] = 0x0F; return b; },
+     ImageTga, ImageCheckUnsupported},
+    {"tga colour map past the end", [] { Bytes b = writeTga(TgaVariant{1, 8, 24, false}, 5, 3); b.resize(18 + 3 + 100); return b; },
+     ImageTga, ImageCheckMalformed},
+    {"tga wider than the limit", [] { Bytes b = writeTga(TgaVariant{2, 24, 0, false}, 5, 3); b[12] = 0x01; b[13] = 0x20; return b; },
+     ImageTga, ImageCheckTooLarge},
+    {"tga rows right to left", [] { Bytes b = writeTga(TgaVariant{2, 24, 0, false}, 5, 3); b[17] |= 0x10; return b; },
+     ImageTga, ImageCheckUnsupported},
+    {"tga grey of 16 bits", [] { Bytes b = writeTga(TgaVariant{3, 8, 0, false}, 5, 3); b[16] = 16; return b; },
+     ImageTga, ImageCheckUnsupported},
+    // Header values a TGA cannot have: such bytes are of no known type.
+    {"tga-like header of type 1 without a colour map", [] { Bytes b = writeTga(TgaVariant{2, 24, 0, false}, 5, 3); b[2] = 1; return b; },
+     ImageUnknown, ImageCheckUnknownType},
+    {"tga-like header of 12 bits a pixel", [] { Bytes b = writeTga(TgaVariant{2, 24, 0, false}, 5, 3); b[16] = 12; return b; },
+     ImageUnknown, ImageCheckUnknownType},
+    {"tga-like header of no width", [] { Bytes b = writeTga(TgaVariant{2, 24, 0, false}, 5, 3); b[12] = 0; return b; },
+     ImageUnknown, ImageCheckUnknownType},
+
     {"bytes DevIL takes for a huge tga", [] { return fixture("devil_unknown_type_tga_1.5GB_alloc.bin"); }, ImageUnknown,
      ImageCheckUnknownType},
     {"text", [] { Bytes b; for (char c : std::string("hello, not a picture\n")) b.push_back((unsigned char)c); return b; },
@@ -174,7 +204,7 @@ TEST(ImageCheck, EachCaseGetsItsTypeAndVerdict) {
 // Every shortened copy of a good file is refused, none is read past its end,
 // and a file is accepted only once its last structure is complete.
 TEST(ImageCheck, EveryTruncationIsRefusedWithinTheBuffer) {
-  for (const CheckCase* good : casesNamed({"png", "jpeg baseline", "jpeg progressive", "dds cube map", "dds 2d"})) {
+  for (const CheckCase* good : casesNamed({"png", "jpeg baseline", "jpeg progressive", "dds cube map", "dds 2d", "tga", "tga mapped"})) {
     const CheckCase& c = *good;
     Bytes bytes = c.make();
     for (size_t length = 0; length < bytes.size(); ++length) {
@@ -188,7 +218,7 @@ TEST(ImageCheck, EveryTruncationIsRefusedWithinTheBuffer) {
 // outside the buffer or undefined arithmetic is not.
 TEST(ImageCheck, OneByteChangesStayWithinTheBuffer) {
   int accepted = 0, refused = 0;
-  for (const CheckCase* good : casesNamed({"png", "jpeg baseline", "jpeg progressive", "dds cube map"})) {
+  for (const CheckCase* good : casesNamed({"png", "jpeg baseline", "jpeg progressive", "dds cube map", "tga run-length"})) {
     Bytes bytes = good->make();
     for (size_t at = 0; at < bytes.size(); ++at) {
       const unsigned char values[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, (unsigned char)(bytes[at] ^ 0x40)};

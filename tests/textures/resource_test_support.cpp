@@ -1,7 +1,6 @@
 #include "tests/textures/resource_test_support.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
 
 #include "app/log.h"
 #include "tests/archive/zip_builder.h"
@@ -72,7 +71,6 @@ void GlResourceTest::SetUpTestSuite() {
     delete context;
     context = nullptr;
   }
-  ilInit();
 }
 
 void GlResourceTest::TearDownTestSuite() {

@@ -43,9 +43,8 @@ struct OffscreenTarget {
   std::vector<int> pixel(int x, int y) const;
 };
 
-// A suite whose tests share one GL context (made once, kSuiteSize square) and
-// DevIL, initialised as the show does at start-up. Without a display every
-// test fails.
+// A suite whose tests share one GL context (made once, kSuiteSize square).
+// Without a display every test fails.
 class GlResourceTest : public ::testing::Test {
  protected:
   static const int kSuiteSize = 32;

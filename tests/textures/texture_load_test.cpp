@@ -1,16 +1,20 @@
 // loadTexture under Xvfb: what lands in GL (texels read back, parameters,
 // mip levels, sampled pixels) and what the log says, for good files, files
-// that are not what they claim, and the inputs that break DevIL.
+// that are not what they claim, and inputs that once crashed or hung the image
+// library the show used before.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "app/log.h"
 #include "app/screen.h"
 #include "resources/texture.h"
 #include "tests/textures/png_encoder.h"
 #include "tests/textures/resource_test_support.h"
+#include "tests/textures/tga_writer.h"
 #include "tools/assetgen/meshes/dds_writer.h"
 
 namespace {
@@ -196,6 +200,11 @@ TEST_F(TextureLoad, FileKindsBecomeTheRightTexture) {
       {"progressive jpeg", fixtureFile("progressive.jpg"), "16x8x24bit (x1) .. ok\n", Texel{220, 60, 20, 255}},
       {"2d dds", writeDds2D(2, 2, halvesFace(2, kFaceTop[2], kFaceBottom[2])), "2x2x32bit (x1) .. ok\n",
        kFaceBottom[2]},
+      // The writer's bottom row (y = 6) starts with B 34, G 87, R 140, A 193.
+      {"tga stored bottom row first", writeTga(TgaVariant{2, 24, 0, false}, 13, 7), "13x7x24bit (x1) .. ok\n",
+       Texel{34, 87, 140, 255}},
+      {"run-length tga stored top row first", writeTga(TgaVariant{10, 32, 0, true}, 13, 7),
+       "13x7x32bit (x1) .. ok\n", Texel{34, 87, 140, 193}},
   };
   for (const Case& c : cases) {
     ResourceArchive archive({{"textures/file", c.bytes}});
@@ -212,7 +221,7 @@ TEST_F(TextureLoad, FileKindsBecomeTheRightTexture) {
   }
 }
 
-// DevIL's origin setting is global; whichever kind was loaded before, a 2D
+// Whichever kind was loaded before, a 2D
 // texture starts with the bottom row and a cube face with the top row.
 TEST_F(TextureLoad, OrientationDoesNotDependOnTheLoadBefore) {
   ResourceArchive archive({{"textures/sky.dds", sixFaceCube()}, {"textures/rows.png", fourRowPng()}});
@@ -237,9 +246,20 @@ TEST_F(TextureLoad, MissingAndNonImageFilesFailWithTheirLogRecord) {
       {"missing path", "textures/missing.png", " file not found: textures/missing.png\n error, file size 0\n"},
       {"empty file", "textures/empty.png", " error, file size 0\n"},
       {"text", "textures/notes.png", "ilLoadL errorcode: 1283\n"},
+      {"compressed dds", "textures/dxt.dds", "ilLoadL errorcode: 1288\n\trefused: dds pixels are compressed"},
+      {"png whose data does not inflate", "textures/broken.png", "ilLoadL errorcode: 1507\n"},
   };
+  Bytes dxt = writeDds2D(4, 4, Bytes(64, 0));
+  const unsigned char dxtFormat[] = {0x04, 0, 0, 0, 'D', 'X', 'T', '5'};  // compressed, its FourCC
+  std::copy(dxtFormat, dxtFormat + 8, dxt.begin() + 80);
+  Bytes broken = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (const Bytes& chunk : {pngChunk("IHDR", {0, 0, 0, 4, 0, 0, 0, 4, 8, 6, 0, 0, 0}), pngChunk("IDAT", Bytes(20, 0xEE)),
+                             pngChunk("IEND", {})})
+    broken.insert(broken.end(), chunk.begin(), chunk.end());
   ResourceArchive archive({{"textures/notes.png", textFile("these are notes, not a picture\n")},
-                           {"textures/empty.png", Bytes()}});
+                           {"textures/empty.png", Bytes()},
+                           {"textures/dxt.dds", dxt},
+                           {"textures/broken.png", broken}});
   for (const Case& c : cases) {
     GLTexture texture;
     texture.name = 77;
@@ -254,7 +274,7 @@ TEST_F(TextureLoad, MissingAndNonImageFilesFailWithTheirLogRecord) {
   }
 }
 
-// Each input that crashes, hangs or exhausts DevIL fails cleanly within a
+// Each input that crashed, hung or exhausted DevIL 1.7.8 fails cleanly within a
 // second. Each load runs in a child process, so a crash or a hang shows up as
 // this test's failure instead of taking the test program down.
 TEST_F(TextureLoad, InputsThatBreakDevILFailCleanlyWithinASecond) {

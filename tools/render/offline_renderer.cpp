@@ -4,7 +4,6 @@
 #include "tools/render/offline_renderer.h"
 
 #include <GL/glew.h>
-#include <IL/il.h>
 #include <SDL.h>
 
 #include <cmath>
@@ -74,7 +73,6 @@ int OfflineRenderer::open(int w, int h) {
   screen.window = window;
   screen.glContext = glContext;
   if (createCgContext(&screen.cgContext) != 0) return 1;
-  ilInit();
   return 0;
 }
 

@@ -34,8 +34,8 @@ class OfflineRenderer {
   bool onClock = true;         // every frame drawn since the start was a frame of that clock
 
   ~OfflineRenderer();
-  // A hidden window of the size with a GL context, the effect context and
-  // DevIL. 0 on success; 1 with the reason on stderr.
+  // A hidden window of the size with a GL context and the effect context.
+  // 0 on success; 1 with the reason on stderr.
   int open(int width, int height);
   // Demo::init on a clock that steps 1/60 s per reading (the bar's fades end
   // after 60 drawings), then the soundtrack decoded for the spectrum (unless
