@@ -34,13 +34,7 @@ static float readMaxAnisotropy() {
 int Screen::enumerateDisplays() {
   devices = listDisplayDevices();
 
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* probe = SDL_CreateWindow(className.c_str(), 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* probe = createProbeWindow(className.c_str());
   if (!probe) return 1;
   // The context serves the anisotropy query and, on Windows, the pixel format
   // query's entry points; without it the limit stays 1.

@@ -17,3 +17,8 @@ extern const char* const pixelFormatExtension;
 // window is a hidden probe with a current GL context. Returns 0 when the
 // query ran (the list may be empty), 1 when the interface is missing.
 int queryPixelFormats(SDL_Window* window, std::vector<std::pair<int, int>>* formats);
+
+// The hidden 640 x 480 window the display queries read from, asking for the
+// same RGBA8, depth-24, double-buffered framebuffer the show window asks for;
+// null when SDL cannot make it. The caller gives it a GL context.
+SDL_Window* createProbeWindow(const char* title);

@@ -119,6 +119,7 @@ void appendToBytes(png_structp png, png_bytep data, png_size_t length) {
 struct PngVariant {
   int colourType, depth;
   bool interlaced, transparency;
+  double gamma = 0;  // stored in a gAMA chunk when not 0
 };
 
 Bytes writePng(const PngVariant& v, unsigned width, unsigned height) {
@@ -152,6 +153,7 @@ Bytes writePng(const PngVariant& v, unsigned width, unsigned height) {
     key.red = key.green = key.blue = key.gray = (png_uint_16)sampleValue(1, 0, 0, maximum);
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
+  if (v.gamma != 0) png_set_gAMA(png, info, v.gamma);
   png_write_info(png, info);
   if (v.depth == 16) png_set_swap(png);  // rows below hold 16-bit values in this machine's order
   size_t rowBytes = (size_t)width * channels * (v.depth == 16 ? 2 : 1);
@@ -275,6 +277,9 @@ TEST(ImageOracle, PngVariantsDecodeAsDevilDecodesThem) {
       {"interlaced rgb 16", {PNG_COLOR_TYPE_RGB, 16, true, false}},
       {"interlaced palette 8 with alpha", {PNG_COLOR_TYPE_PALETTE, 8, true, true}},
       {"interlaced grey 2", {PNG_COLOR_TYPE_GRAY, 2, true, false}},
+      // A gamma chunk does not change the bytes: pictures are shown as stored.
+      {"rgba 8 with a gamma of 1/2.2", {PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, 1 / 2.2}},
+      {"rgb 16 with a gamma of 1.0", {PNG_COLOR_TYPE_RGB, 16, false, false, 1.0}},
   };
   for (const auto& c : cases) expectSameAsDevil(std::string("png ") + c.name, writePng(c.variant, 13, 11));
 }

@@ -19,15 +19,10 @@
 
 #include "app/window_icon.h"
 #include "platform/version.h"
+#include "tests/windows/plain_check.h"
 
 namespace {
 
-int failures = 0;
-
-void fail(const std::string& what) {
-  std::printf("FAIL: %s\n", what.c_str());
-  ++failures;
-}
 
 std::string hex(unsigned long value) {
   char text[16];
@@ -309,6 +304,5 @@ int main() {
   }
   checkIcon();
   checkVersion();
-  if (failures == 0) std::printf("dialog layout: all checks passed\n");
-  return failures == 0 ? 0 : 1;
+  return finishChecks("dialog layout");
 }

@@ -21,19 +21,14 @@
 #include "app/settings_dialog.h"
 #include "app/settings_dialog_ids.h"
 #include "platform/message_box.h"
+#include "tests/windows/plain_check.h"
 
 Log coreLog;
 
 namespace {
 
-std::atomic<int> failures{0};
 std::atomic<int> messagesShown{0};
 
-void fail(const std::string& what) {
-  std::printf("FAIL: %s\n", what.c_str());
-  std::fflush(stdout);
-  ++failures;
-}
 
 void countMessage(const char* text, const char* caption, MessageIcon) {
   std::printf("message box: %s: %s\n", caption, text);
@@ -211,6 +206,5 @@ int main() {
   returnStartsWithTheChoices();
   anotherAdapterRefillsOnlyTheResolutions();
   everyWayOutLeavesQuietly();
-  if (failures == 0) std::printf("settings dialog: all checks passed\n");
-  return failures == 0 ? 0 : 1;
+  return finishChecks("settings dialog");
 }
