@@ -215,12 +215,29 @@ build_googletest() {
     -DCMAKE_INSTALL_LIBDIR=lib
 }
 
+# Each prefix keeps its source package's licence, debian/copyright, as
+# PREFIX/share/doc/SOURCE/copyright: the Windows release carries it for every
+# library linked into the show (scripts/package-windows-release.sh).
+keep_licence() { # srcdir prefix source
+  mkdir -p "$2/share/doc/$3"
+  cp "$1/debian/copyright" "$2/share/doc/$3/copyright"
+}
+
 # ---- build what is missing -----------------------------------------------------
 all_prefixes=()
 while read -r name source version; do
   prefix=$(prefix_of "$name" "$source" "$version")
   stamp="$name $source $version"
   if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp" ]; then
+    if [ ! -f "$prefix/share/doc/$source/copyright" ]; then
+      # Built before prefixes kept their licence: the sources again, for it alone.
+      log "keeping the licence of $name $version"
+      work=$cache/.work/$name
+      rm -rf "$work" && mkdir -p "$cache/.work"
+      fetch_source "$source" "$version" "$work"
+      keep_licence "$work" "$prefix" "$source"
+      rm -rf "$work"
+    fi
     done_prefixes+=("$prefix"); all_prefixes+=("$prefix")
     continue
   fi
@@ -236,6 +253,7 @@ while read -r name source version; do
     set -e
     fetch_source "$source" "$version" "$work"
     "build_$name" "$work" "$prefix"
+    keep_licence "$work" "$prefix" "$source"
   ) >"$build_log" 2>&1
   built=$?
   set -e
