@@ -87,7 +87,15 @@ link_line="$windows_build/CMakeFiles/verivurid.dir/link.txt"
 [ -f "$link_line" ] || { say "no link line for the show at $link_line"; exit 1; }
 pins="$root/packaging/windows/deps.txt"
 [ -f "$pins" ] || { say "no $pins"; exit 1; }
-read -r -a link_words <"$link_line"
+# The link command may be several lines and pass the libraries in response
+# files (@FILE, relative to the build folder).
+read -r -d '' -a link_words <"$link_line" || true
+for word in "${link_words[@]}"; do
+  if [[ $word == @* && -f $windows_build/${word#@} ]]; then
+    read -r -d '' -a more <"$windows_build/${word#@}" || true
+    link_words+=("${more[@]}")
+  fi
+done
 linked=0
 while read -r pin source version; do
   archives=() prefix=""
