@@ -119,8 +119,8 @@ while read -r pin source version; do
   linked=$((linked + 1))
 done < <(grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$pins")
 [ "$linked" -gt 0 ] || { say "the show's link line names none of the libraries in packaging/windows/deps.txt"; exit 1; }
-installed_licence gcc-mingw-w64-base "the C++ run-time (libstdc++, libgcc) in the show"
-installed_licence mingw-w64-common "the C run-time start-up, winpthreads and the system import libraries in the show"
+installed_licence gcc-mingw-w64-base "libstdc++ and libgcc in the show"
+installed_licence mingw-w64-common "start-up code, winpthreads in the show"
 installed_licence fonts-liberation2 "Liberation Sans in data.zip"
 
 # ---- the .nfo ---------------------------------------------------------------------
