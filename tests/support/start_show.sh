@@ -32,7 +32,8 @@
 #   DIALOG_ANSWERED, DIALOG_GEOMETRY=X,Y,W,H and DIALOG_PIXEL=#RRGGBB (a pixel
 #   just inside the dialog's top-left corner; with SHOTS), SCREENSHOT_ERROR=...,
 #   SHOW_WINDOW_SEEN (a show window was on screen at any poll while the program
-#   ran), BOX_ANSWERED=NAME (once per name), WINDOW_NAME=NAME, FRAME=shows or
+#   ran), BOX_ANSWERED=NAME (once per name), WINDOW_NAME=NAME,
+#   RETURN_IN_WINDOW (with BY_ID and BOXES, while waiting for SHOWN), FRAME=shows or
 #   FRAME=black (with SHOWN), DIALOG_STILL_OPEN, NO_WINDOW, ENDED_EARLY=CODE,
 #   STILL_RUNNING, and last EXIT=CODE.
 set -u
@@ -153,10 +154,18 @@ echo "WINDOW_NAME=$(xdotool getwindowname "$win")"
 if [ "$shown_within" -gt 0 ]; then
   frame=${shots:-$folder}/shown.png
   result=black
+  return_said=""
   for _ in $(seq 2 2 "$shown_within"); do
     sleep 2
     running || break
     answer_boxes
+    # Wine draws a box over a full-screen window inside that window's own X
+    # window, where no name finds it: Return goes to the window, and so to the
+    # box that has the focus (the show itself ignores Return).
+    if [ -n "$by_id" ] && [ -n "$boxes" ]; then
+      press "$win" Return
+      [ -n "$return_said" ] || { echo "RETURN_IN_WINDOW"; return_said=1; }
+    fi
     import -window "$win" "$frame" 2>/dev/null || continue
     brightness=$(convert "$frame" -colorspace Gray -format '%[fx:int(mean*1000)]' info: 2>/dev/null)
     if [ "${brightness:-0}" -gt 20 ]; then result=shows; break; fi
