@@ -3,8 +3,8 @@
 # same settings summary, the same loading steps in the same order with the
 # same sizes, formats and results. Only the lines that describe the GL driver
 # may differ (renderer, vendor, GL and GLSL versions, and the extension list,
-# where Wine's opengl32 hides or adds a few). The log names no sound device,
-# so nothing else is set aside.
+# where Wine's opengl32 hides or adds a few), and two reads that depend on the
+# machine (below). The log names no sound device.
 # Both shows are started through their settings dialogs with "Create Log"
 # ticked from the keyboard, each in a folder with data.zip under an X server of
 # its own of the same size, and ended with Esc once the show is on screen.
@@ -34,13 +34,20 @@ out=$(AUDIO= BY_ID=1 BOXES='^Sound::' timeout 400 bash "$own_xvfb" 1920x1080x24 
   bash "$support/under_wine.sh" "$work/wine prefix" bash "$support/start_show.sh" "$work/windows" wine verivurid.exe)
 echo "$out" | grep -qx 'EXIT=0' || fail "the Windows show did not play and end with Esc: $out"
 
-# The log's own words, without the GL driver's: the four driver lines, and the
-# extension list on the line after "Supported Extensions:".
+# The log's own words, without what the machine decides rather than the show:
+# the GL driver's four lines and its extension list (the line after
+# "Supported Extensions:"); the music's read, which happens only when a sound
+# output opens (Wine here has no sound device, the Linux run SDL's dummy one);
+# and the read of the carried font, which only a system without an Arial-metric
+# face needs (Wine has no Arial, Linux has Liberation Sans). Blank lines, which
+# go with those reads, are left out too.
 comparable() {
   tr -d '\r' <"$1" | awk '
     /^(Renderer|Device Vendor|GL Version|GL Shading Language Version): / { next }
     extensions { extensions = 0; print "(the extension list)"; next }
     /^Supported Extensions:$/ { extensions = 1 }
+    /^file: (music\/kestrum_-_soundtrack\.ogg|fonts\/liberation_sans-regular\.ttf) size: [0-9]+$/ { next }
+    /^$/ { next }
     { print }'
 }
 for side in linux windows; do
