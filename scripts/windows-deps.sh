@@ -220,6 +220,14 @@ build_googletest() {
     -DCMAKE_INSTALL_LIBDIR=lib
 }
 
+# Each prefix keeps its source package's licence, debian/copyright, as
+# PREFIX/share/doc/SOURCE/copyright: the Windows release carries it for every
+# library linked into the show (scripts/package-windows-release.sh).
+keep_licence() { # srcdir prefix source
+  mkdir -p "$2/share/doc/$3"
+  cp "$1/debian/copyright" "$2/share/doc/$3/copyright"
+}
+
 # ---- build what is missing -----------------------------------------------------
 all_prefixes=()
 while read -r name source version; do
@@ -227,6 +235,15 @@ while read -r name source version; do
   # Written last: a prefix without it is a build that did not finish.
   stamp="$name $source $version"
   if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp" ]; then
+    if [ ! -f "$prefix/share/doc/$source/copyright" ]; then
+      # Built before prefixes kept their licence: the sources again, for it alone.
+      log "keeping the licence of $name $version"
+      work=$cache/.work/$name
+      rm -rf "$work" && mkdir -p "$cache/.work"
+      fetch_source "$source" "$version" "$work"
+      keep_licence "$work" "$prefix" "$source"
+      rm -rf "$work"
+    fi
     done_prefixes+=("$prefix"); all_prefixes+=("$prefix")
     continue
   fi
@@ -242,6 +259,7 @@ while read -r name source version; do
     set -e
     fetch_source "$source" "$version" "$work"
     "build_$name" "$work" "$prefix"
+    keep_licence "$work" "$prefix" "$source"
   ) >"$build_log" 2>&1
   built=$?
   set -e
