@@ -1,17 +1,18 @@
 // Screen::enumerateDisplays: what the machine can display, before the dialog.
 //
-// Every SDL display becomes a DisplayDevice with its offered modes (see
-// offeredModes). The first display also gets the anisotropy limit and the
-// multisample configurations, read through a hidden temporary window and GL
-// context that are gone again before this returns. Then Sound lists its
-// drivers. Failures: no temporary window ends quietly with 1; a display
-// without the framebuffer-config interface is reported ("Init error") and
-// ends with 1. Nothing here writes to the log: it is not open yet.
+// Every display adapter becomes a DisplayDevice with its offered modes (see
+// display_devices.h). The first display also gets the anisotropy limit and
+// the multisample pixel formats, read through a hidden temporary window and
+// GL context that are gone again before this returns. Then Sound lists its
+// drivers. Failures: no temporary window ends quietly with 1; a system
+// without the pixel format interface is reported ("Init error") and ends
+// with 1. Nothing here writes to the log: it is not open yet.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "app/display_glx.h"
+#include "app/display_devices.h"
 #include "app/display_modes.h"
+#include "app/pixel_formats.h"
 #include "app/screen.h"
 #include "audio/sound.h"
 #include "platform/message_box.h"
@@ -30,46 +31,19 @@ static float readMaxAnisotropy() {
   return limit;
 }
 
-static DisplayDevice describeDisplay(int index) {
-  DisplayDevice device;
-  device.index = index;
-  const char* name = SDL_GetDisplayName(index);
-  device.name = name ? name : "";
-  device.description = device.name.empty() ? "Display " + std::to_string(index + 1) : device.name;
-  std::vector<SDL_DisplayMode> all;
-  int count = SDL_GetNumDisplayModes(index);
-  for (int m = 0; m < count; ++m) {
-    SDL_DisplayMode mode;
-    SDL_zero(mode);
-    if (SDL_GetDisplayMode(index, m, &mode) == 0) all.push_back(mode);
-  }
-  SDL_DisplayMode desktop;
-  SDL_zero(desktop);
-  bool haveDesktop = SDL_GetDesktopDisplayMode(index, &desktop) == 0;
-  device.modes = offeredModes(all, desktop, haveDesktop);
-  return device;
-}
-
 int Screen::enumerateDisplays() {
-  devices.clear();
-  int displayCount = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < displayCount; ++i) devices.push_back(describeDisplay(i));
+  devices = listDisplayDevices();
 
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* probe = SDL_CreateWindow(className.c_str(), 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* probe = createProbeWindow(className.c_str());
   if (!probe) return 1;
-  // The context only serves the anisotropy query; without it the limit stays 1.
+  // The context serves the anisotropy query and, on Windows, the pixel format
+  // query's entry points; without it the limit stays 1.
   SDL_GLContext probeContext = SDL_GL_CreateContext(probe);
 
   std::vector<std::pair<int, int>> configs;
-  int missing = queryFramebufferConfigs(probe, &configs);
+  int missing = queryPixelFormats(probe, &configs);
   if (missing) {
-    std::string text = std::string("Extension ") + framebufferConfigExtension + " is required.";
+    std::string text = std::string("Extension ") + pixelFormatExtension + " is required.";
     showMessageBox(text.c_str(), "Init error", MessageIconError);
   } else if (!devices.empty()) {
     if (probeContext) devices[0].maxAnisotropy = readMaxAnisotropy();

@@ -1,4 +1,4 @@
-// Framebuffer configurations over GLX, for the display enumeration.
+// The pixel formats over GLX: framebuffer configurations and their samples.
 //
 // The X display comes from the SDL window itself, so the query sees the same
 // server and screen the show window will use. The extension's entry points
@@ -6,7 +6,7 @@
 // (SDL's offscreen or Wayland drivers) there is no GLX at all and the query
 // reports the extension as missing. The config array GLX returns is freed
 // here; nothing else is held.
-#include "app/display_glx.h"
+#include "app/pixel_formats.h"
 
 #include <SDL_syswm.h>
 #include <GL/glx.h>
@@ -14,11 +14,11 @@
 
 #include "app/display_modes.h"
 
-const char* const framebufferConfigExtension = "GLX_SGIX_fbconfig";
+const char* const pixelFormatExtension = "GLX_SGIX_fbconfig";
 
 static const int maxConfigs = 128;
 
-int queryFramebufferConfigs(SDL_Window* window, std::vector<std::pair<int, int>>* configs) {
+int queryPixelFormats(SDL_Window* window, std::vector<std::pair<int, int>>* configs) {
   configs->clear();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -27,7 +27,7 @@ int queryFramebufferConfigs(SDL_Window* window, std::vector<std::pair<int, int>>
   if (!display) return 1;
   int screenNumber = DefaultScreen(display);
 
-  if (!hasExtensionName(glXQueryExtensionsString(display, screenNumber), framebufferConfigExtension)) return 1;
+  if (!hasExtensionName(glXQueryExtensionsString(display, screenNumber), pixelFormatExtension)) return 1;
   PFNGLXCHOOSEFBCONFIGSGIXPROC chooseConfigs =
       (PFNGLXCHOOSEFBCONFIGSGIXPROC)glXGetProcAddressARB((const GLubyte*)"glXChooseFBConfigSGIX");
   PFNGLXGETFBCONFIGATTRIBSGIXPROC getAttribute =

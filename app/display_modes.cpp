@@ -23,6 +23,24 @@ bool isOfferedMode(const SDL_DisplayMode& mode) {
          mode.refresh_rate <= 100;
 }
 
+SDL_DisplayMode displayModeOf(int width, int height, int bitsPerPixel, int frequency) {
+  SDL_DisplayMode mode = {};
+  mode.w = width;
+  mode.h = height;
+  mode.refresh_rate = frequency;
+  switch (bitsPerPixel) {
+    case 32: mode.format = SDL_PIXELFORMAT_RGB888; break;
+    case 24: mode.format = SDL_PIXELFORMAT_RGB24; break;
+    case 16: mode.format = SDL_PIXELFORMAT_RGB565; break;
+    case 15: mode.format = SDL_PIXELFORMAT_RGB555; break;
+    case 8: mode.format = SDL_PIXELFORMAT_INDEX8; break;
+    case 4: mode.format = SDL_PIXELFORMAT_INDEX4LSB; break;
+    case 1: mode.format = SDL_PIXELFORMAT_INDEX1LSB; break;
+    default: mode.format = SDL_PIXELFORMAT_UNKNOWN; break;
+  }
+  return mode;
+}
+
 std::vector<DisplayMode> offeredModes(const std::vector<SDL_DisplayMode>& all, const SDL_DisplayMode& desktop,
                                       bool haveDesktop) {
   std::vector<DisplayMode> modes;

@@ -17,6 +17,13 @@ std::string modeLabel(int width, int height, int refreshRate);
 // 24-bit-depth visuals as such) at 60 to 100 Hz inclusive.
 bool isOfferedMode(const SDL_DisplayMode& mode);
 
+// A mode as SDL describes it, from the figures the Win32 mode list gives
+// (dmPelsWidth, dmPelsHeight, dmBitsPerPel, dmDisplayFrequency): 32 bits is
+// SDL's 4-byte RGB888, 24 bits RGB24, 16 bits RGB565, 15 bits RGB555, 8 bits
+// and less a palette mode. SDL finds its own matching mode from these when
+// the display is switched.
+SDL_DisplayMode displayModeOf(int width, int height, int bitsPerPixel, int frequency);
+
 // The offered modes of `all`, in SDL's order. When none is offered the desktop
 // mode stands alone (Xvfb reports one mode at refresh 0), so every display can
 // start the show; `haveDesktop` false means SDL could not report even that.

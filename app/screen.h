@@ -23,9 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
+
 struct FxContext;
 
-// One full-screen mode of a display, exactly as SDL reported it.
+// One full-screen mode of a display, as SDL describes it (on Windows made from
+// the Win32 mode list, display_modes.h).
 struct DisplayMode {
   SDL_DisplayMode mode;  // used unchanged for the mode switch
   std::string label;     // "1024 x 768, 32 bpp @ 60 Hz"
@@ -33,14 +36,14 @@ struct DisplayMode {
 
 // A double-buffered RGBA8/depth-24 framebuffer configuration and its samples.
 struct PixelFormatChoice {
-  int format = 0;   // the GLX FBConfig id
-  int samples = 0;  // its GLX_SAMPLES
+  int format = 0;   // the GLX FBConfig id or the WGL pixel format number
+  int samples = 0;  // its GLX_SAMPLES or WGL_SAMPLES_ARB
 };
 
 struct DisplayDevice {
-  int index = 0;              // SDL's display index
+  int index = 0;              // the SDL display it is shown on
   std::string description;    // shown in the dialog's device list
-  std::string name;           // SDL's display name
+  std::string name;           // the system's name of the display (SDL's, or the Win32 DeviceName)
   float maxAnisotropy = 1.0f; // only measured for the first display
   std::vector<DisplayMode> modes;
   std::vector<PixelFormatChoice> pixelFormats;  // only filled for the first display
@@ -69,8 +72,8 @@ class Screen {
   FxContext* cgContext = nullptr;     // the effect runtime context (app/cg_setup.h)
   std::vector<DisplayDevice> devices;
   std::vector<std::string> soundDrivers;  // filled by Sound::getDeviceName
-  std::string caption = "Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)";
-  std::string className = "Quib#35 Verivurid";
+  std::string caption = VV_PRODUCT_NAME " v" VV_VERSION_TEXT " (2008/10/19 00:05:19)";
+  std::string className = VV_PRODUCT_NAME;
   bool accepted = false;  // the dialog was left with Start
 
   // 0 when the window, the GL context and the effect context are ready and the
@@ -78,7 +81,7 @@ class Screen {
   int init();
   // Releases whatever `init` made, in reverse; safe after a partial `init`.
   void shutdown();
-  // 0 = ok, 1 = the GLX interface is missing (reported) or no temporary window.
+  // 0 = ok, 1 = the pixel format interface is missing (reported) or no temporary window.
   int enumerateDisplays();
   // Writes the driver's strings to the log; 1 when a version is unreadable.
   int reportGlInfo();

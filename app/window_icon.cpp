@@ -2,8 +2,9 @@
 //
 // Drawn with anti-aliased distance tests rather than loaded: the archive is
 // read only after the window exists, and an icon that cannot fail keeps the
-// window set-up free of another error path. A surface SDL cannot create only
-// leaves the window without an icon.
+// window set-up free of another error path. The Linux window takes the
+// drawing at run time (window_icon_linux.cpp); the Windows build carries it
+// as its icon resource, written by the host build (tools/desktop).
 #include "app/window_icon.h"
 
 #include <algorithm>
@@ -45,14 +46,4 @@ std::vector<uint32_t> windowIconPixels(int size) {
     }
   }
   return pixels;
-}
-
-void setWindowIcon(SDL_Window* window) {
-  const int size = 64;
-  std::vector<uint32_t> pixels = windowIconPixels(size);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-  if (!icon) return;
-  SDL_SetWindowIcon(window, icon);
-  SDL_FreeSurface(icon);
 }

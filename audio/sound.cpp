@@ -51,12 +51,6 @@ int startSystem(Sound* s, const char* caption) {
   return 1;
 }
 
-const OutputMethod& methodOf(int outputType) {
-  for (int i = 0; i < outputMethodCount; ++i)
-    if (outputMethods[i].outputType == outputType) return outputMethods[i];
-  return outputMethods[0];  // an unknown code means SDL's own choice
-}
-
 void SDLCALL audioCallback(void* user, Uint8* bytes, int length) {
   Sound* s = (Sound*)user;
   int64_t now = 0;
@@ -103,10 +97,11 @@ int Sound::init() {
   if (ready) return 0;
   if (startSystem(this, "Sound::init") != 0) return 1;
 
-  const OutputMethod& method = methodOf(screen.outputType);
-  silent = method.outputType == OutputNoSound;
+  const OutputMethod& method = outputMethodOf(screen.outputType);
+  silent = method.route == RouteNoSound;
   if (!silent) {
-    result = system->selectBackend(method.sdlDriver);
+    // A method without an output here fails as a backend that is not there.
+    result = method.route == RouteUnavailable ? SoundErrOutputInit : system->selectBackend(method.sdlDriver);
     if (result == SoundOk) result = system->open(screen.soundDriver, audioCallback, this);
     if (result != SoundOk) {
       report(soundErrorText(result), "Sound::init");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/font_lookup.h"
 #include "effects/glyph_outline.h"
 #include "platform/message_box.h"
 #include "resources/loader.h"
@@ -83,19 +84,12 @@ void compileGlyph(GLuint list, const BuiltGlyph& glyph) {
   glEndList();
 }
 
-// Faces drawn to Arial's metrics: the same outlines of the same widths, so the
-// greetings keep their layout with any of them.
-bool isMetricCompatibleWithArial(const std::string& family) {
-  return family == "Liberation Sans" || family == "Arimo" || family == "Arial";
-}
-
-// The system's "Arial" when fontconfig finds a face of Arial's metrics;
-// otherwise (some other sans, or no font at all) the copy of Liberation Sans
-// that travels in the archive, so the letters look the same on every machine.
+// The system's Arial when it has one (font_lookup.h); otherwise the copy of
+// Liberation Sans that travels in the archive, drawn to Arial's metrics, so
+// the letters look the same on every machine.
 int openArialFace(OutlineFont* font, const char** failedCall) {
-  std::string file, family;
-  if (findFontFile("Arial", &file, &family) == 0 && isMetricCompatibleWithArial(family))
-    return font->open(file, failedCall);
+  std::string file;
+  if (findSystemArial(&file) == 0) return font->open(file, failedCall);
   std::vector<unsigned char> bytes(loader.fileSize(bundledFontPath));
   char* buffer = (char*)bytes.data();
   if (!bytes.empty() && loader.extractFile(bundledFontPath, &buffer) != 0) bytes.clear();

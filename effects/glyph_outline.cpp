@@ -1,34 +1,15 @@
 // Glyph outlines: FreeType contours, flattened adaptively, filled by GLU.
 #include "effects/glyph_outline.h"
 
-#include <GL/glu.h>
-#include <fontconfig/fontconfig.h>
+// GLEW's header brings GLU's with what the system's GL headers need first
+// (on Windows the calling-convention macros that windows.h would give).
+#include <GL/glew.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <cmath>
 #include <deque>
-
-int findFontFile(const char* family, std::string* file, std::string* matchedFamily) {
-  if (!FcInit()) return 1;
-  FcPattern* pattern = FcNameParse((const FcChar8*)family);
-  if (!pattern) return 1;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return 1;
-  FcChar8* path = nullptr;
-  int failed = FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch || !path;
-  if (!failed) *file = (const char*)path;
-  FcChar8* name = nullptr;
-  if (!failed && matchedFamily)
-    *matchedFamily = FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name ? (const char*)name : "";
-  FcPatternDestroy(match);
-  return failed;
-}
 
 OutlineFont::~OutlineFont() {
   if (face) FT_Done_Face((FT_Face)face);
@@ -206,6 +187,10 @@ int OutlineFont::glyph(unsigned long code, float tolerance, GlyphOutline* outlin
 
 namespace {
 
+// The callback type gluTessCallback takes: Mesa's GLU names it _GLUfuncptr,
+// the Windows one spells it out.
+typedef void(GLAPIENTRY* TessCallback)();
+
 struct Tessellation {
   std::vector<float>* triangles;
   std::deque<GLdouble> extraVertices;  // points the tessellator makes where contours cross
@@ -239,11 +224,11 @@ int tessellateOutline(const GlyphOutline& outline, std::vector<float>* triangles
   if (!tess) return 1;
   Tessellation state;
   state.triangles = triangles;
-  gluTessCallback(tess, GLU_TESS_BEGIN, (_GLUfuncptr)onBegin);
-  gluTessCallback(tess, GLU_TESS_EDGE_FLAG, (_GLUfuncptr)onEdgeFlag);
-  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, (_GLUfuncptr)onVertex);
-  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, (_GLUfuncptr)onCombine);
-  gluTessCallback(tess, GLU_TESS_ERROR_DATA, (_GLUfuncptr)onError);
+  gluTessCallback(tess, GLU_TESS_BEGIN, (TessCallback)onBegin);
+  gluTessCallback(tess, GLU_TESS_EDGE_FLAG, (TessCallback)onEdgeFlag);
+  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, (TessCallback)onVertex);
+  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, (TessCallback)onCombine);
+  gluTessCallback(tess, GLU_TESS_ERROR_DATA, (TessCallback)onError);
   gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
   gluTessNormal(tess, 0, 0, 1);
   std::vector<GLdouble> coords;

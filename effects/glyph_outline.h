@@ -21,11 +21,6 @@ struct GlyphOutline {
   float xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // control box; zeros for an empty glyph
 };
 
-// Finds the file of a font family through fontconfig ("Arial" matches
-// Liberation Sans here), and (when matchedFamily is not null) the family of
-// the face it found, which may be another. 0 on success.
-int findFontFile(const char* family, std::string* file, std::string* matchedFamily = nullptr);
-
 // One outline font file opened with FreeType, in em units, unhinted.
 class OutlineFont {
  public:

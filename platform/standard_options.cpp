@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-const char* const programVersion = "1.0.0.15";
+#include "platform/version.h"
 
-static const char* const packageName = "Quib#35 Verivurid";
+const char* const programVersion = VV_VERSION_TEXT;
+
+static const char* const packageName = VV_PRODUCT_NAME;
 
 static void printUsage(FILE* out, const ProgramDescription& program) {
   const char* line = program.usage;

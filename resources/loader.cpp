@@ -3,12 +3,11 @@
 // here, with one message for all of them.
 #include "resources/loader.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/log.h"
 #include "platform/message_box.h"
@@ -58,19 +57,18 @@ bool sameItemName(const std::string& a, const std::string& b) {
   return true;
 }
 
+namespace fs = std::filesystem;
+
 // The entry of the folder spelt as `part` in any letter case, or "".
 static std::string entryIgnoringCase(const std::string& folder, const std::string& part) {
-  DIR* directory = opendir(folder.c_str());
-  if (!directory) return "";
-  std::string found;
-  while (dirent* entry = readdir(directory)) {
-    if (sameItemName(entry->d_name, part)) {
-      found = entry->d_name;
-      break;
-    }
+  // The listing leaves out "." (and ".."), which every folder has.
+  if (part == ".") return part;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    if (sameItemName(name, part)) return name;
   }
-  closedir(directory);
-  return found;
+  return "";
 }
 
 std::string Loader::loosePath(const char* name) const {
@@ -80,8 +78,9 @@ std::string Loader::loosePath(const char* name) const {
   for (char& c : item)
     if (c == '\\') c = '/';
   std::string path = looseFolder + "/" + item;
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
+  std::error_code error;
+  fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) {
     // Spelt otherwise: each part of the name looked up in its folder.
     path = looseFolder;
     for (size_t start = 0; start <= item.size();) {
@@ -92,9 +91,10 @@ std::string Loader::loosePath(const char* name) const {
       path += "/" + part;
       start = end + 1;
     }
-    if (stat(path.c_str(), &info) != 0) return "";
+    status = fs::status(path, error);
+    if (!fs::exists(status)) return "";
   }
-  if (!S_ISREG(info.st_mode)) return "";
+  if (!fs::is_regular_file(status)) return "";
   return path;
 }
 
@@ -102,9 +102,10 @@ std::string Loader::loosePath(const char* name) const {
 // exactly that many bytes. A file that changed length in between (a save
 // under way) fails the read, and the caller's load fails as for a damaged item.
 static uint32_t looseFileSize(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || info.st_size <= 0 || info.st_size >= (off_t)UINT32_MAX) return 0;
-  return (uint32_t)info.st_size;
+  std::error_code error;
+  uintmax_t size = fs::file_size(path, error);
+  if (error || size == 0 || size >= UINT32_MAX) return 0;
+  return (uint32_t)size;
 }
 
 static int readLooseFile(const std::string& path, char* buffer, uint32_t size) {

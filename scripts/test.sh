@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite twice: first the plain build
-# (build/, scripts/build.sh), then the sanitizer build (build-sanitize/,
+# Builds everything and runs the whole test suite: first the plain build
+# (build/, scripts/build.sh), then the Windows build under Wine (build-windows/,
+# scripts/build-windows.sh), then the sanitizer build (build-sanitize/,
 # scripts/build-sanitized.sh: Clang with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer, every test named "sanitized.*"). The second suite
-# runs even when the first fails; the run fails when either does. GL tests need
+# UndefinedBehaviorSanitizer, every test named "sanitized.*"). Each suite runs
+# even when an earlier one fails; the run fails when any does. GL tests need
 # a display: each suite runs under Xvfb (llvmpipe) at depth 24, which offers
 # multisampling.
-# Arguments go to both ctest runs. The time of each stage goes to
-# build/stage-times.txt; the last line of the output counts both suites:
+# Arguments go to every ctest run. The time of each stage goes to
+# build/stage-times.txt; the last line of the output counts all suites:
 # "total: N passed, M failed, K skipped".
 # A skipped test (ctest lists it under "did not run": a GoogleTest skip, a
 # disabled test) is never counted as passed, and it fails the run: every test
@@ -32,6 +33,20 @@ bash scripts/build.sh
 stage_done "build"
 run_suite build "$@" || code=1
 stage_done "tests"
+
+# The Windows show, cross-built into build-windows/ (scripts/build-windows.sh:
+# the first run also builds its libraries into a cache outside the checkout),
+# and its tests under Wine (label "windows").
+windows=0
+bash scripts/build-windows.sh || windows=$?
+stage_done "windows build"
+if [ "$windows" = 0 ]; then
+  run_suite build-windows "$@" || code=1
+  stage_done "windows tests"
+else
+  echo "the Windows build failed" >&2
+  code=1
+fi
 
 # CI's sanitizer run leaves out six tests that only repeat, under the
 # sanitizers, work that the sanitizer build or another sanitized test has

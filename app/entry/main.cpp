@@ -1,11 +1,13 @@
 // The entry point: the start-up sequence, the loop and the shut-down.
+#include <SDL.h>  // on Windows SDL2main's WinMain calls this main as SDL_main
+
 #include "app/message_loop.h"
 #include "app/screen.h"
 #include "audio/sound.h"
 #include "demo/demo.h"
 #include "resources/loader.h"
 
-int main() {
+int main(int, char**) {
   // The Loader has already told the user when the archive is missing.
   if (!loader.opened) return 1;
   if (screen.init() != 0) return 1;

@@ -1,6 +1,8 @@
 // The Loader as the asset loaders use it, and what it writes to Core.log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/log.h"
 #include "resources/loader.h"
 #include "tests/archive/zip_builder.h"
@@ -133,7 +135,8 @@ TEST_F(LoaderFixture, LooseFilesComeBeforeTheArchivesCopy) {
   open(buildZip({storedEntry("shaders/a.cgfx", textBytes("archive")), storedEntry("shaders/b.cgfx", textBytes("archive")),
                  storedEntry("c.txt", textBytes("archive")), storedEntry("textures/d.png", textBytes("archive"))}));
   ASSERT_TRUE(archiveLoader->opened);
-  ASSERT_EQ(system(("mkdir -p '" + dir.file("loose/shaders/b.cgfx") + "' '" + dir.file("loose/Textures") + "'").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directories(dir.file("loose/shaders/b.cgfx")));
+  ASSERT_TRUE(std::filesystem::create_directories(dir.file("loose/Textures")));
   writeBinaryFile(dir.file("loose/shaders/a.cgfx"), textBytes("the loose copy"));
   writeBinaryFile(dir.file("loose/Textures/D.PNG"), textBytes("spelt otherwise"));
   writeBinaryFile(dir.file("c.txt"), textBytes("outside the folder"));
@@ -165,7 +168,7 @@ TEST_F(LoaderFixture, LooseFilesComeBeforeTheArchivesCopy) {
 // than hand over a mix of old and new bytes or run past the buffer.
 TEST_F(LoaderFixture, ALooseFileThatChangesLengthFailsItsRead) {
   open(buildZip({storedEntry("shaders/a.cgfx", textBytes("archive"))}));
-  ASSERT_EQ(system(("mkdir -p '" + dir.file("shaders") + "'").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directories(dir.file("shaders")));
   ASSERT_TRUE(writeBinaryFile(dir.file("shaders/a.cgfx"), textBytes("short")));
   archiveLoader->looseFolder = dir.path;
   uint32_t size = archiveLoader->fileSize("shaders/a.cgfx");

@@ -346,8 +346,8 @@ TEST_F(Frames, BloomAddsTheGlowTheDocumentedChainWorksOut) {
   struct Band : SolidScene {
     float level;
     explicit Band(float grey) : SolidScene(0.0f, 0.0f, 0.0f), level(grey) {}
-    void render(float t) override {
-      SolidScene::render(t);
+    void draw(float t) override {
+      SolidScene::draw(t);
       fill(level, level, level, -0.125f, -1.0f, 0.125f, 1.0f);
     }
   };

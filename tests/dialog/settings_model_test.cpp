@@ -9,6 +9,7 @@
 #include "app/screen.h"
 #include "app/settings_model.h"
 #include "audio/output_methods.h"
+#include "audio/output_methods_linux.h"
 #include "tests/dialog/screen_fixture.h"
 #include "tests/support/temp_dir.h"
 

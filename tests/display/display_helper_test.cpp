@@ -38,6 +38,28 @@ TEST(DisplayModes, OnlyFourBytePixelsAtSixtyToHundredHertzAreOffered) {
   }
 }
 
+// The Win32 mode list gives bits per pixel; only its 32-bit modes at 60 to
+// 100 Hz may be offered, and SDL must be able to find the mode again.
+TEST(DisplayModes, Win32ModeFiguresBecomeSdlModes) {
+  struct Case {
+    int bits;
+    int frequency;
+    bool offered;
+  };
+  const Case cases[] = {{32, 60, true},  {32, 100, true}, {32, 59, false}, {32, 101, false},
+                        {24, 60, false}, {16, 75, false}, {15, 75, false}, {8, 60, false},
+                        {4, 60, false},  {0, 60, false}};
+  for (const Case& c : cases) {
+    SDL_DisplayMode made = displayModeOf(1280, 1024, c.bits, c.frequency);
+    EXPECT_EQ(isOfferedMode(made), c.offered) << c.bits << " bits @ " << c.frequency;
+    EXPECT_EQ(made.w, 1280);
+    EXPECT_EQ(made.h, 1024);
+    EXPECT_EQ(made.refresh_rate, c.frequency);
+  }
+  // What SDL's own Windows mode list calls a 32-bit mode.
+  EXPECT_EQ(displayModeOf(800, 600, 32, 60).format, (Uint32)SDL_PIXELFORMAT_RGB888);
+}
+
 TEST(DisplayModes, OfferedModesKeepSdlOrderAndFallBackToTheDesktop) {
   SDL_DisplayMode desktop = mode(SDL_PIXELFORMAT_RGB888, 1920, 1080, 0);
   std::vector<SDL_DisplayMode> all = {mode(SDL_PIXELFORMAT_RGB888, 1920, 1080, 144),

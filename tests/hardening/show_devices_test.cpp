@@ -22,6 +22,7 @@
 #include "app/screen.h"
 #include "app/settings_dialog.h"
 #include "audio/output_methods.h"
+#include "audio/output_methods_linux.h"
 #include "audio/sound.h"
 #include "demo/demo.h"
 #include "platform/counter.h"

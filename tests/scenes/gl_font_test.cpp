@@ -9,6 +9,7 @@
 #include <string>
 
 #include "effects/gl_font.h"
+#include "effects/font_lookup.h"
 #include "effects/glyph_outline.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/message_capture.h"

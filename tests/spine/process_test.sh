@@ -21,10 +21,15 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
 
 caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
+# The show also finds a data.zip beside itself, and the build puts one there:
+# the cases without a usable data.zip run a copy of the show standing alone.
+mkdir -p "$work/alone"
+cp "$show" "$work/alone/verivurid"
+alone="$work/alone/verivurid"
 
 # --- 1. no display ----------------------------------------------------------
 mkdir -p "$work/empty"
-(cd "$work/empty" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$show" >"$work/out1" 2>"$work/err1")
+(cd "$work/empty" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$alone" >"$work/out1" 2>"$work/err1")
 rc=$?
 [ "$rc" = 1 ] || fail "no data.zip, no display: exit code $rc, expected 1"
 grep -q '^Loader::loader: Data file not found\.$' "$work/err1" || fail "no data.zip: message missing on stderr"
@@ -38,13 +43,13 @@ driver="$(cd "$(dirname "$0")/../support" && pwd)/start_show.sh"
 # run ends with the driver's report, exit code included.
 box() (  # box FOLDER CAPTION: the driver's report; OK ends the program at once
   export WINDOW="^$2\$" KEY=Return PLAY=0 FINISH=60
-  timeout "$(bash "$driver" --limit)" bash "$own_xvfb" 1920x1080x24 bash "$driver" "$1" "$show"
+  timeout "$(bash "$driver" --limit)" bash "$own_xvfb" 1920x1080x24 bash "$driver" "$1" "${3:-$show}"
 )
 for variant in missing damaged; do
   dir="$work/$variant"
   mkdir -p "$dir"
   [ "$variant" = damaged ] && head -c 5000 /dev/urandom >"$dir/data.zip"
-  out=$(box "$dir" "Loader::loader")
+  out=$(box "$dir" "Loader::loader" "$alone")
   echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "$variant data.zip: a show window opened"
   echo "$out" | grep -q 'NO_WINDOW' && { fail "$variant data.zip: no message box appeared"; cat "$dir/show-err"; }
   echo "$out" | grep -qx 'EXIT=1' || fail "$variant data.zip: expected exit 1, got: $out"

@@ -4,8 +4,20 @@
 # when it comes, waits for a window, lets it be for a moment, presses a key in
 # it and waits for the program to end.
 # Usage: start_show.sh FOLDER COMMAND [ARGUMENTS...]; the program's stdout and
-# stderr go to FOLDER/show-out and FOLDER/show-err. No sound device here: SDL's
-# dummy output keeps the sound quiet. Settings, from the environment:
+# stderr go to FOLDER/show-out and FOLDER/show-err. Settings, from the
+# environment:
+#   AUDIO        SDL's sound driver for the program (default "dummy": no sound
+#                device here, SDL's dummy output keeps the sound quiet); empty
+#                leaves the choice to the program, as on a viewer's machine
+#   BOXES        an extended regular expression: a window whose name matches
+#                (a message box) is answered with Return whenever it appears
+#                (default: none)
+#   BY_ID        "1": keys go to the window by its id and the pointer stays
+#                where it is (Wine's windows with no window manager take keys
+#                only that way)
+#   SHOWN        seconds: after the window appears, wait until it shows more
+#                than a black screen with the loading bar, for at most this
+#                long, before PLAY begins (default 0: no wait)
 #   DIALOG_KEYS  typed into the settings dialog (default "Return": Start)
 #   WINDOW       the awaited window's name, an extended regular expression
 #                (default: the show window's caption)
@@ -15,10 +27,11 @@
 #   FINISH       seconds to wait for the program to end after the key
 #                (default 240: the show takes the key once it has loaded)
 #   SHOTS        a folder: the screen is taken as dialog.png once the dialog
-#                has painted and as window.png before the key
+#                has painted and as window.png before the key; with SHOWN, the
+#                window alone as shown.png once it shows the show
 # Keys go where a person's would: the pointer is moved over the window and
 # the window takes the keyboard focus first.
-# It ends by itself within WAIT + PLAY + FINISH seconds and a few more,
+# It ends by itself within WAIT + SHOWN + PLAY + FINISH seconds and a few more,
 # always with an EXIT= line. A caller's own time limit must be longer, or a
 # slow run fails without saying what happened: `start_show.sh --limit`, with
 # the same settings, prints a limit that is (the driver's time and a minute
@@ -28,7 +41,9 @@
 #   DIALOG_NOT_PAINTED=WHAT and DIALOG_PIXEL=#RRGGBB (a pixel just inside the
 #   dialog's top-left corner; with SHOTS), SCREENSHOT_ERROR=...,
 #   SHOW_WINDOW_SEEN (a show window was on screen at any poll while the program
-#   ran), WINDOW_NAME=NAME, DIALOG_STILL_OPEN, NO_WINDOW, ENDED_EARLY=CODE,
+#   ran), BOX_ANSWERED=NAME (once per name), WINDOW_NAME=NAME,
+#   RETURN_IN_WINDOW (with BY_ID and BOXES, while waiting for SHOWN), FRAME=shows or
+#   FRAME=black (with SHOWN), DIALOG_STILL_OPEN, NO_WINDOW, ENDED_EARLY=CODE,
 #   STILL_RUNNING, and last EXIT=CODE.
 set -u
 dialog_keys=${DIALOG_KEYS:-Return}
@@ -39,14 +54,21 @@ play=${PLAY:-3}
 wait_window=${WAIT:-120}
 finish_after=${FINISH:-240}
 shots=${SHOTS:-}
+boxes=${BOXES:-}
+by_id=${BY_ID:-}
+shown_within=${SHOWN:-0}
 if [ "$1" = --limit ]; then
-  echo $((wait_window + play + finish_after + 60))
+  echo $((wait_window + shown_within + play + finish_after + 60))
   exit 0
 fi
 folder=$1
 shift
 cd "$folder" || exit 1
-SDL_AUDIODRIVER=dummy "$@" >"$folder/show-out" 2>"$folder/show-err" &
+if [ -n "${AUDIO-dummy}" ]; then
+  SDL_AUDIODRIVER=${AUDIO-dummy} "$@" >"$folder/show-out" 2>"$folder/show-err" &
+else
+  "$@" >"$folder/show-out" 2>"$folder/show-err" &
+fi
 pid=$!
 
 running() { kill -0 $pid 2>/dev/null; }
@@ -68,9 +90,27 @@ watch_show() {
 # otherwise), then the keys.
 press() {
   local X Y WIDTH HEIGHT SCREEN WINDOW target=$1
-  eval "$(xdotool getwindowgeometry --shell "$target")"
   shift
+  if [ -n "$by_id" ]; then
+    xdotool key --window "$target" "$@" 2>/dev/null  # it warns of the missing focus
+    return
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$target")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus "$target" sleep 0.2 key "$@"
+}
+declare -A box_answered=()
+# answer_boxes: Return on every message box named by BOXES that is on screen.
+answer_boxes() {
+  [ -n "$boxes" ] || return 0
+  local id name
+  while read -r id name; do
+    [[ $name =~ $boxes ]] || continue
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    press "$id" Return
+    [ -n "${box_answered[$name]:-}" ] || echo "BOX_ANSWERED=$name"
+    box_answered[$name]=1
+    sleep 0.5
+  done < <(xwininfo -root -tree 2>/dev/null | sed -nE 's/^ *(0x[0-9a-f]+) "(.*)": .*/\1 \2/p')
 }
 # screenshot NAME: the whole screen into $shots/NAME; a failure is reported.
 screenshot() {
@@ -118,6 +158,7 @@ finish() {
   local deadline=$((SECONDS + $1))
   while running && [ $SECONDS -lt $deadline ]; do
     watch_show
+    answer_boxes
     sleep 0.2
   done
   if running; then
@@ -151,6 +192,7 @@ while [ $SECONDS -lt $window_deadline ]; do
     fi
   fi
   watch_show
+  answer_boxes
   win=$(visible "$window_name")
   [ -n "$win" ] && break
   sleep 0.2
@@ -162,7 +204,31 @@ if [ -z "$win" ]; then
 fi
 echo "WINDOW_NAME=$(xdotool getwindowname "$win")"
 [ -n "$answered" ] && [ -n "$(visible '^Settings$')" ] && echo "DIALOG_STILL_OPEN"
+# Past the loading bar (a thin amber line on black) into the show: the window
+# is looked at every two seconds until its mean grey level says it shows more.
+if [ "$shown_within" -gt 0 ]; then
+  frame=${shots:-$folder}/shown.png
+  result=black
+  return_said=""
+  for _ in $(seq 2 2 "$shown_within"); do
+    sleep 2
+    running || break
+    answer_boxes
+    # Wine draws a box over a full-screen window inside that window's own X
+    # window, where no name finds it: Return goes to the window, and so to the
+    # box that has the focus (the show itself ignores Return).
+    if [ -n "$by_id" ] && [ -n "$boxes" ]; then
+      press "$win" Return
+      [ -n "$return_said" ] || { echo "RETURN_IN_WINDOW"; return_said=1; }
+    fi
+    import -window "$win" "$frame" 2>/dev/null || continue
+    brightness=$(convert "$frame" -colorspace Gray -format '%[fx:int(mean*1000)]' info: 2>/dev/null)
+    if [ "${brightness:-0}" -gt 20 ]; then result=shows; break; fi
+  done
+  echo "FRAME=$result"
+fi
 sleep "$play"
+answer_boxes
 if ! running; then
   wait $pid
   echo "ENDED_EARLY=$?"

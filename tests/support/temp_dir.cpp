@@ -1,31 +1,48 @@
 #include "tests/support/temp_dir.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
+namespace fs = std::filesystem;
+
+// A new folder under the system's temporary folder (/tmp on Linux, the
+// user's Temp folder on Windows); made, not found, so no test shares one.
 TempDir::TempDir() {
-  char pattern[] = "/tmp/vvtest-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  path = made ? made : "/tmp";
+  std::error_code error;
+  fs::path base = fs::temp_directory_path(error);
+  if (error) base = ".";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = base / ("vvtest-" + std::to_string(random() % 1000000000u));
+    if (fs::create_directory(candidate, error)) {
+      path = candidate.generic_string();
+      return;
+    }
+  }
+  std::abort();  // no folder of our own: every file the test writes would land elsewhere
 }
 
 TempDir::~TempDir() {
   std::error_code error;
-  if (path != "/tmp") std::filesystem::remove_all(path, error);
+  fs::remove_all(path, error);
 }
 
 CurrentDirectory::CurrentDirectory(const std::string& path) {
-  char buffer[4096];
-  if (getcwd(buffer, sizeof buffer)) previous = buffer;
-  if (chdir(path.c_str()) != 0) previous.clear();
+  std::error_code error;
+  previous = fs::current_path(error).string();
+  if (error) previous.clear();
+  fs::current_path(path, error);
+  if (error) previous.clear();
 }
 
 CurrentDirectory::~CurrentDirectory() {
-  if (!previous.empty() && chdir(previous.c_str()) != 0) std::abort();
+  std::error_code error;
+  if (!previous.empty()) fs::current_path(previous, error);
+  if (error) std::abort();
 }
 
 bool writeBinaryFile(const std::string& path, const std::vector<unsigned char>& bytes) {
@@ -39,7 +56,9 @@ std::vector<unsigned char> readBinaryFile(const std::string& path) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Read as text: on Windows the C library's CRLF line ends (Core.log, as any
+// Windows program writes text) come back as the '\n' the program wrote.
 std::string readTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -44,11 +44,11 @@ const ProgramDescription previewTool = {
     "verivurid-preview",
     "[--size WxH] [--assets DIR]\n"
     "[--size WxH] --bench [--frames N]\n",
-    "Plays the show from data.zip in the current folder (or the installed one) in\n"
-    "a window, with a transport and a readout of the show time, for changing the\n"
-    "show. Keys: Space pause; Left/Right 1 s (Shift 10 s); Home to 0; Page Up/Down\n"
-    "previous/next boundary of the schedule; comma/period one frame while paused;\n"
-    "L loop A, B, clear; Esc quit.\n"
+    "Plays the show from data.zip in the current folder (or the one beside the\n"
+    "program, or the installed one) in a window, with a transport and a readout of\n"
+    "the show time, for changing the show. Keys: Space pause; Left/Right 1 s\n"
+    "(Shift 10 s); Home to 0; Page Up/Down previous/next boundary of the\n"
+    "schedule; comma/period one frame while paused; L loop A, B, clear; Esc quit.\n"
     "\n"
     "Options:\n"
     "  --size WxH      window size (default 1280x720)\n"

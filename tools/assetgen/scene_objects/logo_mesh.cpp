@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/font_lookup.h"
 #include "effects/glyph_outline.h"
 #include "tools/assetgen/scene_objects/scene_meshes.h"
 

@@ -17,8 +17,9 @@ static const ProgramDescription show = {
     "\n"
     "The show has no other options: the settings dialog chooses the display,\n"
     "the sound, the statistics box and the log. It reads data.zip from the\n"
-    "current folder, or else the copy installed with it. \"Create Log\" writes\n"
-    "Core.log into the current folder. Esc or closing the window ends the show.\n"
+    "current folder, else beside the program, else the copy installed with it.\n"
+    "\"Create Log\" writes Core.log into the current folder. Esc or closing the\n"
+    "window ends the show.\n"
     "\n"
     "Options:\n"};
 

@@ -1,0 +1,66 @@
+// The display adapters as Win32 lists them (see display_devices.h).
+//
+// Adapter i is EnumDisplayDevicesA's entry i; its modes are every mode
+// EnumDisplaySettingsA gives for its DeviceName, in that order, of which the
+// show offers the 32-bit ones at 60 to 100 Hz (offeredModes, which also
+// keeps the desktop mode when none qualifies). Only adapters attached to the
+// desktop are kept. The dialog shows the adapter's DeviceString.
+//
+// SDL switches the display mode and places the window by its own display
+// number, so each adapter is matched to the SDL display at the same desktop
+// position; an adapter SDL does not know keeps its order among the attached
+// ones.
+#include <windows.h>
+
+#include "app/display_devices.h"
+#include "app/display_modes.h"
+
+namespace {
+
+// EnumDisplaySettingsA wants the record cleared and its size set every time.
+bool readMode(const char* deviceName, DWORD number, DEVMODEA* mode) {
+  ZeroMemory(mode, sizeof *mode);
+  mode->dmSize = sizeof *mode;
+  return EnumDisplaySettingsA(deviceName, number, mode) != FALSE;
+}
+
+int sdlDisplayAt(const DEVMODEA& current, int fallback) {
+  if ((current.dmFields & DM_POSITION) == 0) return fallback;
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && bounds.x == current.dmPosition.x && bounds.y == current.dmPosition.y)
+      return i;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+std::vector<DisplayDevice> listDisplayDevices() {
+  std::vector<DisplayDevice> devices;
+  DISPLAY_DEVICEA adapter;
+  for (DWORD i = 0;; ++i) {
+    ZeroMemory(&adapter, sizeof adapter);
+    adapter.cb = sizeof adapter;
+    if (!EnumDisplayDevicesA(nullptr, i, &adapter, 0)) break;
+    if ((adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) == 0) continue;
+
+    std::vector<SDL_DisplayMode> all;
+    DEVMODEA mode;
+    for (DWORD m = 0; readMode(adapter.DeviceName, m, &mode); ++m)
+      all.push_back(displayModeOf((int)mode.dmPelsWidth, (int)mode.dmPelsHeight, (int)mode.dmBitsPerPel,
+                                  (int)mode.dmDisplayFrequency));
+    bool haveDesktop = readMode(adapter.DeviceName, ENUM_CURRENT_SETTINGS, &mode);
+    SDL_DisplayMode desktop = displayModeOf((int)mode.dmPelsWidth, (int)mode.dmPelsHeight, (int)mode.dmBitsPerPel,
+                                            (int)mode.dmDisplayFrequency);
+
+    DisplayDevice device;
+    device.index = haveDesktop ? sdlDisplayAt(mode, (int)devices.size()) : (int)devices.size();
+    device.description = adapter.DeviceString;
+    device.name = adapter.DeviceName;
+    device.modes = offeredModes(all, desktop, haveDesktop);
+    devices.push_back(device);
+  }
+  return devices;
+}

@@ -1,0 +1,26 @@
+# Files that only one system builds are named for it: Linux-only sources end in
+# _linux.cpp, _gtk.cpp or _glx.cpp, Windows-only sources in _windows.cpp,
+# _win32.cpp or _wgl.cpp. Every module folder takes its sources through
+# vv_module_sources, so this is the one place that picks them.
+if(WIN32)
+  set(VV_OTHER_SYSTEM_SOURCES "_(linux|gtk|glx)\\.cpp$")
+else()
+  set(VV_OTHER_SYSTEM_SOURCES "_(windows|win32|wgl)\\.cpp$")
+endif()
+
+# vv_platform_filter(LIST_VAR): drops the other system's files from a list.
+function(vv_platform_filter list_var)
+  set(files ${${list_var}})
+  if(files)
+    list(FILTER files EXCLUDE REGEX "${VV_OTHER_SYSTEM_SOURCES}")
+  endif()
+  set(${list_var} ${files} PARENT_SCOPE)
+endfunction()
+
+# vv_module_sources(OUT_VAR): every .cpp file of the calling folder that this
+# system builds.
+function(vv_module_sources out_var)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  vv_platform_filter(files)
+  set(${out_var} ${files} PARENT_SCOPE)
+endfunction()

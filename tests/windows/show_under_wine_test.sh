@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Windows show as a person meets it, under Wine in a prefix of its own:
+#  1. in a folder with its data.zip: the dialog titled "Settings" appears,
+#     Return starts the show; if Wine offers no sound device, the sound box
+#     appears and is answered; a few seconds in the window shows the show, not
+#     black; Esc ends it with exit code 0;
+#  2. Exit (Tab, Return) and 3. closing the dialog (Alt+F4): exit code 1 and
+#     no show window;
+#  4. a damaged data.zip: the "Loader::loader" box, no show window, exit 1.
+# Each case runs under an X server of its own (scripts/own-xvfb.sh), driven by
+# tests/support/start_show.sh; the folders' paths have spaces in them.
+#   show_under_wine_test.sh EXE DATA_ZIP
+set -u
+exe=$1 data=$2
+work=$(mktemp -d /tmp/vv-wine-show-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+[ -f "$exe" ] || { echo "FAIL: no Windows show at $exe"; exit 1; }
+[ -f "$data" ] || { echo "FAIL: no data.zip at $data"; exit 1; }
+support="$(cd "$(dirname "$0")/../support" && pwd)"
+own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
+caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
+prefix="$work/wine prefix"
+
+# play FOLDER [VARIABLE=VALUE...]: the driver's report on the show in FOLDER.
+# Sound is left to the show, as on a viewer's machine; Wine's windows take
+# keys by window id.
+play() {
+  local folder=$1
+  shift
+  env AUDIO= BY_ID=1 BOXES='^Sound::' "$@" timeout 400 bash "$own_xvfb" 1920x1080x24 \
+    bash "$support/under_wine.sh" "$prefix" bash "$support/start_show.sh" "$folder" wine verivurid.exe
+}
+setup() {  # setup NAME: a folder holding the show and data.zip
+  mkdir -p "$work/$1"
+  cp "$exe" "$work/$1/verivurid.exe"
+  cp "$data" "$work/$1/data.zip"
+}
+
+# --- 1. Return, the show, Esc --------------------------------------------------
+setup "the show"
+out=$(play "$work/the show" SHOWN=180 PLAY=3 SHOTS="$work/the show")
+echo "$out"
+echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "show: the \"Settings\" dialog never appeared"
+echo "$out" | grep -qx "WINDOW_NAME=$caption" || fail "show: no window captioned '$caption'"
+echo "$out" | grep -qx 'FRAME=shows' || fail "show: the window stayed black past the loading bar"
+echo "$out" | grep -q 'DIALOG_STILL_OPEN' && fail "show: the dialog is still on screen during the show"
+echo "$out" | grep -qx 'EXIT=0' || { fail "show: expected exit code 0 on Esc"; head -20 "$work/the show/show-err"; }
+# A box other than the sound box (no device) would be a failure the show
+# reported; its caption is in the report.
+echo "$out" | grep '^BOX_ANSWERED=' | grep -vqx 'BOX_ANSWERED=Sound::init' &&
+  fail "show: an unexpected box: $(echo "$out" | grep '^BOX_ANSWERED=')"
+[ -n "${VV_WINE_KEEP:-}" ] && mkdir -p "$VV_WINE_KEEP" && cp "$work/the show"/*.png "$VV_WINE_KEEP"/ 2>/dev/null
+
+# --- 2. Exit and 3. the dialog closed ---------------------------------------------
+for row in "exit|Tab Return" "close|alt+F4"; do
+  IFS='|' read -r name keys <<<"$row"
+  setup "$name"
+  out=$(play "$work/$name" DIALOG_KEYS="$keys")
+  echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "$name: the dialog never appeared"
+  echo "$out" | grep -qx 'EXIT=1' || fail "$name: expected exit code 1, got: $out"
+  echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "$name: a show window appeared"
+done
+
+# --- 4. a damaged data.zip ---------------------------------------------------------
+setup damaged
+head -c 5000 /dev/urandom >"$work/damaged/data.zip"
+out=$(play "$work/damaged" WINDOW='^Loader::loader$' KEY=Return PLAY=0)
+echo "$out" | grep -q 'NO_WINDOW' && fail "damaged data.zip: no \"Loader::loader\" box"
+echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "damaged data.zip: a show window appeared"
+echo "$out" | grep -qx 'EXIT=1' || fail "damaged data.zip: expected exit code 1, got: $out"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "windows show under wine test passed"
