@@ -39,8 +39,11 @@ expect() {
   grep -qxF "$line" "$dir/err" || { fail "$name: no line \"$line\" on stderr"; cat "$dir/err"; }
 }
 
-render="$bin_dir/verivurid-render"
-mkdir -p "$work/missing" "$work/effect" "$work/track" "$work/frames"
+# The tools also read the data.zip beside them, and build/bin holds one: the
+# cases without a usable archive run a copy of the renderer standing alone.
+mkdir -p "$work/missing" "$work/effect" "$work/track" "$work/frames" "$work/alone"
+cp "$bin_dir/verivurid-render" "$work/alone/"
+render="$work/alone/verivurid-render"
 expect "render without data.zip" "$work/missing" "Loader::loader: Data file not found." \
   "$render" --size 64x36 --out "$work/frames" --time 10
 
