@@ -42,7 +42,9 @@ error=$(bash "$here/check-windows-imports.sh" "$dir/verivurid.exe" 2>&1) || fail
 
 if [ -f "$dir/verivurid.exe" ]; then
   support="$here/../tests/support"
-  out=$(AUDIO= BY_ID=1 BOXES='^Sound::' SHOWN=180 PLAY=3 timeout 400 bash "$here/own-xvfb.sh" 1920x1080x24 \
+  export AUDIO= BY_ID=1 BOXES='^Sound::' SHOWN=180 PLAY=3
+  # The outer limit is the driver's own for these settings, and longer.
+  out=$(timeout "$(bash "$support/start_show.sh" --limit)" bash "$here/own-xvfb.sh" 1920x1080x24 \
     bash "$support/under_wine.sh" "$work/fresh prefix" bash "$support/start_show.sh" "$dir" wine verivurid.exe)
   echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "the \"Settings\" dialog never appeared"
   echo "$out" | grep -qx 'FRAME=shows' || fail "the show's window stayed black"

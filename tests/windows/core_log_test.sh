@@ -23,14 +23,16 @@ own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
 # Shift+Tab from Start reaches "Create Log", the last control in tab order, on
 # both dialogs; Space ticks it, Tab comes back to Start.
 export DIALOG_KEYS="shift+Tab space Tab Return" SHOWN=180 PLAY=1
+# The outer limit is the driver's own for these settings, and longer.
+limit=$(bash "$support/start_show.sh" --limit)
 
 mkdir -p "$work/linux" "$work/windows"
 cp "$data" "$work/linux/data.zip"
 cp "$data" "$work/windows/data.zip"
 cp "$exe" "$work/windows/verivurid.exe"
-out=$(timeout 400 bash "$own_xvfb" 1920x1080x24 bash "$support/start_show.sh" "$work/linux" "$linux_show")
+out=$(timeout "$limit" bash "$own_xvfb" 1920x1080x24 bash "$support/start_show.sh" "$work/linux" "$linux_show")
 echo "$out" | grep -qx 'EXIT=0' || fail "the Linux show did not play and end with Esc: $out"
-out=$(AUDIO= BY_ID=1 BOXES='^Sound::' timeout 400 bash "$own_xvfb" 1920x1080x24 \
+out=$(AUDIO= BY_ID=1 BOXES='^Sound::' timeout "$limit" bash "$own_xvfb" 1920x1080x24 \
   bash "$support/under_wine.sh" "$work/wine prefix" bash "$support/start_show.sh" "$work/windows" wine verivurid.exe)
 echo "$out" | grep -qx 'EXIT=0' || fail "the Windows show did not play and end with Esc: $out"
 

@@ -29,7 +29,9 @@ prefix="$work/wine prefix"
 play() {
   local folder=$1
   shift
-  env AUDIO= BY_ID=1 BOXES='^Sound::' "$@" timeout 400 bash "$own_xvfb" 1920x1080x24 \
+  # The outer limit is the driver's own for these settings, and longer.
+  env AUDIO= BY_ID=1 BOXES='^Sound::' "$@" timeout "$(env "$@" bash "$support/start_show.sh" --limit)" \
+    bash "$own_xvfb" 1920x1080x24 \
     bash "$support/under_wine.sh" "$prefix" bash "$support/start_show.sh" "$folder" wine verivurid.exe
 }
 setup() {  # setup NAME: a folder holding the show and data.zip
