@@ -42,7 +42,11 @@ setup() {  # setup NAME: a folder holding the show and data.zip
 
 # --- 1. Return, the show, Esc --------------------------------------------------
 setup "the show"
-out=$(play "$work/the show" SHOWN=180 PLAY=3 SHOTS="$work/the show")
+# SDL's dummy output stands in for a sound device here, as in the Linux process
+# tests: after Wine's own sound box, Wine may leave the full-screen window's
+# GL surface at 1x1, so the frames are only looked at without that box (case 4
+# has the box).
+out=$(play "$work/the show" AUDIO=dummy SHOWN=180 PLAY=3 SHOTS="$work/the show")
 echo "$out"
 echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "show: the \"Settings\" dialog never appeared"
 echo "$out" | grep -qx "WINDOW_NAME=$caption" || fail "show: no window captioned '$caption'"
@@ -65,7 +69,13 @@ for row in "exit|Tab Return" "close|alt+F4"; do
   echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "$name: a show window appeared"
 done
 
-# --- 4. a damaged data.zip ---------------------------------------------------------
+# --- 4. no sound device: the sound box, answered, then a silent show ----------
+setup silent
+out=$(play "$work/silent" PLAY=5)
+echo "$out" | grep -qx 'BOX_ANSWERED=Sound::init' || fail "no sound device: no \"Sound::init\" box answered: $out"
+echo "$out" | grep -qx 'EXIT=0' || fail "no sound device: expected exit code 0 on Esc, got: $out"
+
+# --- 5. a damaged data.zip ---------------------------------------------------------
 setup damaged
 head -c 5000 /dev/urandom >"$work/damaged/data.zip"
 out=$(play "$work/damaged" WINDOW='^Loader::loader$' KEY=Return PLAY=0)
