@@ -32,15 +32,16 @@ cp "$data" "$work/windows/data.zip"
 cp "$exe" "$work/windows/verivurid.exe"
 out=$(timeout "$limit" bash "$own_xvfb" 1920x1080x24 bash "$support/start_show.sh" "$work/linux" "$linux_show")
 echo "$out" | grep -qx 'EXIT=0' || fail "the Linux show did not play and end with Esc: $out"
-out=$(AUDIO= BY_ID=1 BOXES='^Sound::' timeout "$limit" bash "$own_xvfb" 1920x1080x24 \
+# SDL's dummy output on both sides (tests/windows/show_under_wine_test.sh says
+# why the Windows show is not left without a sound device here).
+out=$(AUDIO=dummy BY_ID=1 BOXES='^Sound::' timeout "$limit" bash "$own_xvfb" 1920x1080x24 \
   bash "$support/under_wine.sh" "$work/wine prefix" bash "$support/start_show.sh" "$work/windows" wine verivurid.exe)
 echo "$out" | grep -qx 'EXIT=0' || fail "the Windows show did not play and end with Esc: $out"
 
 # The log's own words, without what the machine decides rather than the show:
 # the GL driver's four lines and its extension list (the line after
 # "Supported Extensions:"); the music's read, which happens only when a sound
-# output opens (Wine here has no sound device, the Linux run SDL's dummy one);
-# and the read of the carried font, which only a system without an Arial-metric
+# output opens (a viewer's machine without a device has none); and the read of the carried font, which only a system without an Arial-metric
 # face needs (Wine has no Arial, Linux has Liberation Sans). Blank lines, which
 # go with those reads, are left out too.
 comparable() {
