@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "demo/demo.h"
+#include "tools/render/cairo_picture.h"
 #include "tools/render/capture_progress.h"
 #include "tools/render/offline_renderer.h"
 #include "demo/show_schedule.h"

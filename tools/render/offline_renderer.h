@@ -15,7 +15,6 @@
 #include "demo/demo.h"
 
 struct SDL_Window;
-typedef struct _cairo_surface cairo_surface_t;
 
 class OfflineRenderer {
  public:
@@ -87,8 +86,5 @@ class OfflineRenderer {
   void keepSnapshot();
 };
 
-// Bottom-up RGBA rows as a cairo RGB24 picture, top row first; the caller
-// destroys it.
-cairo_surface_t* rgbaSurface(int width, int height, const std::vector<unsigned char>& rgba);
 // Writes bottom-up RGBA rows as a PNG. 0 on success.
 int writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
