@@ -32,5 +32,15 @@ void showMessageBox(const char* text, const char* caption, MessageIcon icon) {
   Uint32 flags = SDL_MESSAGEBOX_ERROR;
   if (icon == MessageIconWarning) flags = SDL_MESSAGEBOX_WARNING;
   if (icon == MessageIconInformation) flags = SDL_MESSAGEBOX_INFORMATION;
+  // The box takes the focus from the window that has it. SDL minimizes a
+  // full-screen window that loses the focus (so the desktop gets its mode
+  // back), and nothing else would bring the show's window back once the box
+  // is answered: the show would go on unseen. So that window is restored and
+  // raised again.
+  SDL_Window* focused = SDL_GetKeyboardFocus();
   SDL_ShowSimpleMessageBox(flags, caption, text, nullptr);
+  if (focused) {
+    if (SDL_GetWindowFlags(focused) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(focused);
+    SDL_RaiseWindow(focused);
+  }
 }

@@ -32,8 +32,8 @@ cp "$data" "$work/windows/data.zip"
 cp "$exe" "$work/windows/verivurid.exe"
 out=$(timeout "$limit" bash "$own_xvfb" 1920x1080x24 bash "$support/start_show.sh" "$work/linux" "$linux_show")
 echo "$out" | grep -qx 'EXIT=0' || fail "the Linux show did not play and end with Esc: $out"
-# SDL's dummy output on both sides (tests/windows/show_under_wine_test.sh says
-# why the Windows show is not left without a sound device here).
+# SDL's dummy output on both sides, so both logs record the same sound start
+# (Wine offers no sound device here).
 out=$(AUDIO=dummy BY_ID=1 BOXES='^Sound::' timeout "$limit" bash "$own_xvfb" 1920x1080x24 \
   bash "$support/under_wine.sh" "$work/wine prefix" bash "$support/start_show.sh" "$work/windows" wine verivurid.exe)
 echo "$out" | grep -qx 'EXIT=0' || fail "the Windows show did not play and end with Esc: $out"

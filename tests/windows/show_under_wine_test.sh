@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows show as a person meets it, under Wine in a prefix of its own:
 #  1. in a folder with its data.zip: the dialog titled "Settings" appears,
-#     Return starts the show; if Wine offers no sound device, the sound box
-#     appears and is answered; a few seconds in the window shows the show, not
+#     Return starts the show; a few seconds in the window shows the show, not
 #     black; Esc ends it with exit code 0;
 #  2. Exit (Tab, Return) and 3. closing the dialog (Alt+F4): exit code 1 and
 #     no show window;
-#  4. a damaged data.zip: the "Loader::loader" box, no show window, exit 1.
+#  4. no sound device: the "Sound::init" box appears over the full-screen
+#     window and is answered, then the window shows the silent show; Esc ends
+#     it with exit code 0;
+#  5. a damaged data.zip: the "Loader::loader" box, no show window, exit 1.
 # Each case runs under an X server of its own (scripts/own-xvfb.sh), driven by
 # tests/support/start_show.sh; the folders' paths have spaces in them.
 #   show_under_wine_test.sh EXE DATA_ZIP
@@ -43,9 +45,7 @@ setup() {  # setup NAME: a folder holding the show and data.zip
 # --- 1. Return, the show, Esc --------------------------------------------------
 setup "the show"
 # SDL's dummy output stands in for a sound device here, as in the Linux process
-# tests: after Wine's own sound box, Wine may leave the full-screen window's
-# GL surface at 1x1, so the frames are only looked at without that box (case 4
-# has the box).
+# tests; case 4 is the show without one.
 out=$(play "$work/the show" AUDIO=dummy SHOWN=180 PLAY=3 SHOTS="$work/the show")
 echo "$out"
 echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "show: the \"Settings\" dialog never appeared"
@@ -70,9 +70,12 @@ for row in "exit|Tab Return" "close|alt+F4"; do
 done
 
 # --- 4. no sound device: the sound box, answered, then a silent show ----------
+# The box takes the focus from the full-screen window, which SDL minimizes when
+# it loses the focus: once the box is answered the show must be back on screen.
 setup silent
-out=$(play "$work/silent" PLAY=5)
+out=$(play "$work/silent" SHOWN=180 PLAY=3)
 echo "$out" | grep -qx 'BOX_ANSWERED=Sound::init' || fail "no sound device: no \"Sound::init\" box answered: $out"
+echo "$out" | grep -qx 'FRAME=shows' || fail "no sound device: the show is not on screen after the box: $out"
 echo "$out" | grep -qx 'EXIT=0' || fail "no sound device: expected exit code 0 on Esc, got: $out"
 
 # --- 5. a damaged data.zip ---------------------------------------------------------
