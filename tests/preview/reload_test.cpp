@@ -19,6 +19,7 @@
 #include <zip.h>
 
 #include "app/screen.h"
+#include "fxruntime/fx.h"
 #include "audio/output_methods.h"
 #include "audio/sound.h"
 #include "resources/loader.h"
@@ -382,7 +383,8 @@ TEST_F(PreviewReload, AChangedMeshIsLoadedAgainIntoEveryMeshMadeFromIt) {
 }
 
 // An effect file that several records load (the environment cube's, in three
-// scenes) is loaded again into every one of them.
+// scenes) is loaded again into every one of them, and the effects it replaces
+// are freed: the runtime holds as many effects as before.
 TEST_F(PreviewReload, AnEffectOfSeveralRecordsIsLoadedAgainIntoEveryOne) {
   const char* const item = "shaders/cube_env.cgfx";
   std::vector<ShaderEffect*> records;
@@ -395,6 +397,7 @@ TEST_F(PreviewReload, AnEffectOfSeveralRecordsIsLoadedAgainIntoEveryOne) {
   ASSERT_GE(records.size(), 3u);
   const std::string file = assets->file(std::string("data/") + item);
   int reloads = session->effectReloads;
+  const int effects = fxGetEffectCount(screen.cgContext);
   save(file, readTextFile(std::string(VV_SOURCE_DIR "/assets/data/") + item));
   reloadAndDraw(&session->effectReloads, reloads + 1);
   ASSERT_EQ(session->effectReloads, reloads + 1);
@@ -402,6 +405,7 @@ TEST_F(PreviewReload, AnEffectOfSeveralRecordsIsLoadedAgainIntoEveryOne) {
     EXPECT_NE(records[i]->effect, before[i]) << "record " << i;
     EXPECT_NE(records[i]->technique, nullptr) << "record " << i;
   }
+  EXPECT_EQ(fxGetEffectCount(screen.cgContext), effects);
   ASSERT_EQ(unlink(file.c_str()), 0);
   reloadAndDraw(&session->effectReloads, reloads + 2);
   EXPECT_EQ(session->effectReloads, reloads + 2);

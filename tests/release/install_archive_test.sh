@@ -37,9 +37,13 @@ done
 entry="$prefix/share/applications/verivurid.desktop"
 grep -qx "Exec=\"$prefix/bin/verivurid\"" "$entry" || fail "desktop entry: Exec does not name the installed show"
 grep -qx 'Icon=verivurid' "$entry" || fail "desktop entry: Icon is not the theme name"
+# Each manual page names the version the installed show answers with.
+version=$("$prefix/bin/verivurid" --version | awk '{ print $NF }')
 for page in "$prefix"/share/man/man*/*; do
   warnings=$(groff -man -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || fail "manual page $(basename "$page"): $warnings"
+  head -1 "$page" | grep -qF "\"Quib#35 Verivurid $version\"" ||
+    fail "manual page $(basename "$page") does not name version $version: $(head -1 "$page")"
 done
 
 # Without a display the show gets past the archive to the display check: the

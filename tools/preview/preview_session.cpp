@@ -199,8 +199,8 @@ int PreviewSession::reloadEffect(const std::string& path) {
       redraw = true;
       return 1;
     }
-    // The runtime keeps the old effect until its context ends; a preview
-    // session reloads far too few times for that to matter.
+    // Each record owns its effect: the old one goes, the new one stays.
+    unloadShader(*record);
     record->effect = fresh.effect;
     record->technique = fresh.technique;
   }
