@@ -42,12 +42,12 @@ error=$(bash "$here/check-windows-imports.sh" "$dir/verivurid.exe" 2>&1) || fail
 
 if [ -f "$dir/verivurid.exe" ]; then
   support="$here/../tests/support"
-  # SDL's dummy output stands in for a sound device (tests/windows/show_under_wine_test.sh
-  # says why the frames are looked at without Wine's sound box).
+  # SDL's dummy output stands in for the sound device Wine does not offer here
+  # (the show without one is a case of tests/windows/show_under_wine_test.sh).
   export AUDIO=dummy BY_ID=1 BOXES='^Sound::' SHOWN=180 PLAY=3
   # The outer limit is the driver's own for these settings, and longer.
   out=$(timeout "$(bash "$support/start_show.sh" --limit)" bash "$here/own-xvfb.sh" 1920x1080x24 \
-    bash "$support/under_wine.sh" "$work/fresh prefix" bash "$support/start_show.sh" "$dir" wine verivurid.exe)
+    bash "$here/under-wine.sh" "$work/fresh prefix" bash "$support/start_show.sh" "$dir" wine verivurid.exe)
   echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "the \"Settings\" dialog never appeared"
   echo "$out" | grep -qx 'FRAME=shows' || fail "the show's window stayed black"
   echo "$out" | grep -qx 'EXIT=0' || fail "the show did not end with exit code 0 on Esc: $out"

@@ -19,7 +19,8 @@ for file in "$linux_show" "$exe" "$data"; do
   [ -f "$file" ] || { echo "FAIL: $file is missing"; exit 1; }
 done
 support="$(cd "$(dirname "$0")/../support" && pwd)"
-own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
+scripts="$(cd "$(dirname "$0")/../../scripts" && pwd)"
+own_xvfb="$scripts/own-xvfb.sh"
 # Shift+Tab from Start reaches "Create Log", the last control in tab order, on
 # both dialogs; Space ticks it, Tab comes back to Start.
 export DIALOG_KEYS="shift+Tab space Tab Return" SHOWN=180 PLAY=1
@@ -35,7 +36,7 @@ echo "$out" | grep -qx 'EXIT=0' || fail "the Linux show did not play and end wit
 # SDL's dummy output on both sides, so both logs record the same sound start
 # (Wine offers no sound device here).
 out=$(AUDIO=dummy BY_ID=1 BOXES='^Sound::' timeout "$limit" bash "$own_xvfb" 1920x1080x24 \
-  bash "$support/under_wine.sh" "$work/wine prefix" bash "$support/start_show.sh" "$work/windows" wine verivurid.exe)
+  bash "$scripts/under-wine.sh" "$work/wine prefix" bash "$support/start_show.sh" "$work/windows" wine verivurid.exe)
 echo "$out" | grep -qx 'EXIT=0' || fail "the Windows show did not play and end with Esc: $out"
 
 # The log's own words, without what the machine decides rather than the show:

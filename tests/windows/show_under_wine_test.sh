@@ -21,7 +21,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -f "$exe" ] || { echo "FAIL: no Windows show at $exe"; exit 1; }
 [ -f "$data" ] || { echo "FAIL: no data.zip at $data"; exit 1; }
 support="$(cd "$(dirname "$0")/../support" && pwd)"
-own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
+scripts="$(cd "$(dirname "$0")/../../scripts" && pwd)"
+own_xvfb="$scripts/own-xvfb.sh"
 caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
 prefix="$work/wine prefix"
 
@@ -34,7 +35,7 @@ play() {
   # The outer limit is the driver's own for these settings, and longer.
   env AUDIO= BY_ID=1 BOXES='^Sound::' "$@" timeout "$(env "$@" bash "$support/start_show.sh" --limit)" \
     bash "$own_xvfb" 1920x1080x24 \
-    bash "$support/under_wine.sh" "$prefix" bash "$support/start_show.sh" "$folder" wine verivurid.exe
+    bash "$scripts/under-wine.sh" "$prefix" bash "$support/start_show.sh" "$folder" wine verivurid.exe
 }
 setup() {  # setup NAME: a folder holding the show and data.zip
   mkdir -p "$work/$1"
