@@ -16,8 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include <zip.h>
-
 #include "app/screen.h"
 #include "fxruntime/fx.h"
 #include "audio/output_methods.h"
@@ -26,6 +24,7 @@
 #include "resources/mesh.h"
 #include "resources/mesh_file.h"
 #include "tests/sound/sound_fixtures.h"
+#include "tests/preview/data_zip_copy.h"
 #include "tests/support/temp_dir.h"
 #include "tools/assetgen/meshes/mmf_writer.h"
 #include "tools/preview/preview_session.h"
@@ -162,18 +161,8 @@ TEST_F(PreviewReload, AnEditShowsBrokenSavesKeepTheOldFrameAndRemovalFallsBack) 
 // new file renamed over the old.
 bool rewriteWithTrack(const std::string& archive, const Bytes& track) {
   std::string scratch = archive + ".new";
-  if (std::system(("cp '" VV_BIN_DIR "/data.zip' '" + scratch + "'").c_str()) != 0) return false;
-  int error = 0;
-  zip_t* zip = zip_open(scratch.c_str(), 0, &error);
-  if (!zip) return false;
-  void* copy = std::malloc(track.size());
-  std::memcpy(copy, track.data(), track.size());
-  zip_source_t* source = zip_source_buffer(zip, copy, track.size(), 1);
-  if (!source || zip_file_add(zip, soundTrackPath, source, ZIP_FL_OVERWRITE) < 0) {
-    zip_discard(zip);
-    return false;
-  }
-  return zip_close(zip) == 0 && std::rename(scratch.c_str(), archive.c_str()) == 0;
+  return copyDataZipWithItem(scratch, soundTrackPath, track.data(), track.size()) &&
+         std::rename(scratch.c_str(), archive.c_str()) == 0;
 }
 
 // The whole show loads again at the same show time, the music with it: the

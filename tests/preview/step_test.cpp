@@ -6,17 +6,15 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
-
-#include <zip.h>
 
 #include "app/screen.h"
 #include "audio/output_methods.h"
 #include "audio/sound.h"
 #include "demo/demo.h"
 #include "resources/loader.h"
+#include "tests/preview/data_zip_copy.h"
 #include "tests/support/temp_dir.h"
 #include "tools/preview/preview_session.h"
 
@@ -37,18 +35,7 @@ void wallPasses(double seconds) { scriptedTicks += (int64_t)std::llround(seconds
 
 // The show's data.zip copied to `archive`, with `item` replaced by `bytes`.
 bool copyWithItem(const std::string& archive, const char* item, const std::string& bytes) {
-  if (std::system(("cp '" VV_BIN_DIR "/data.zip' '" + archive + "'").c_str()) != 0) return false;
-  int error = 0;
-  zip_t* zip = zip_open(archive.c_str(), 0, &error);
-  if (!zip) return false;
-  void* copy = std::malloc(bytes.size());
-  std::memcpy(copy, bytes.data(), bytes.size());
-  zip_source_t* source = zip_source_buffer(zip, copy, bytes.size(), 1);
-  if (!source || zip_file_add(zip, item, source, ZIP_FL_OVERWRITE) < 0) {
-    zip_discard(zip);
-    return false;
-  }
-  return zip_close(zip) == 0;
+  return copyDataZipWithItem(archive, item, bytes.data(), bytes.size());
 }
 
 struct PreviewStep : ::testing::Test {
