@@ -16,13 +16,13 @@
 # Xvfb of its own (scripts/own-xvfb.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/release-parts.sh"
 [ $# -eq 2 ] || { echo "usage: scripts/package-release.sh BUILD_DIR OUT_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
 name=quib35-verivurid
 archive="$out/$name-linux-x86_64.tar.gz"
-screenshot_time=35   # show seconds: the issue's title over the intro
 
 work=$(mktemp -d /tmp/vv-release-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -66,24 +66,13 @@ package_of() {
   echo "package-release.sh: no Debian package holds $path" >&2
   return 1
 }
-# licence FILE WHAT: the copyright file of the package that holds FILE into
-# licenses/NAME/, NAME being the Debian source package (one folder for
-# libvorbis and libvorbisfile), and WHAT on NAME's line in the .nfo, with the
-# source package's version, so the exact sources can be fetched from Debian.
-declare -A licence_what=() licence_source=()
-licence() {
-  local file=$1 what=$2 package name
+# package_licence FILE WHAT: the licence of the Debian package that holds FILE, under
+# its source package's name (one folder for libvorbis and libvorbisfile).
+package_licence() {
+  local file=$1 what=$2 package
   package=$(package_of "$file") || exit 1
-  name=$(dpkg-query -W -f='${source:Package}' "$package")
-  if [ -z "${licence_what[$name]:-}" ]; then
-    mkdir -p "$dir/licenses/$name"
-    cp -L "/usr/share/doc/$package/copyright" "$dir/licenses/$name/copyright" ||
-      { echo "package-release.sh: $package has no copyright file" >&2; exit 1; }
-    licence_what[$name]=$what
-    licence_source[$name]="$name $(dpkg-query -W -f='${source:Version}' "$package")"
-  else
-    licence_what[$name]+=", $what"
-  fi
+  licence "/usr/share/doc/$package/copyright" "$(dpkg-query -W -f='${source:Package}' "$package")" \
+    "$(dpkg-query -W -f='${source:Version}' "$package")" "$what"
 }
 mkdir -p "$dir/lib"
 # carry SONAME: the build machine's copy into lib/, its licence, and what it
@@ -95,7 +84,7 @@ carry() {
   cp -L "$path" "$dir/lib/$soname"
   chmod 644 "$dir/lib/$soname"
   patchelf --set-rpath '$ORIGIN' "$dir/lib/$soname"
-  licence "$path" "lib/$soname"
+  package_licence "$path" "lib/$soname"
   for next in $(needed "$dir/lib/$soname"); do queue+=("$next"); done
 }
 queue=()
@@ -110,10 +99,10 @@ while [ ${#queue[@]} -gt 0 ]; do
 done
 while read -r archive_file; do
   [ -n "$archive_file" ] || continue
-  licence "$archive_file" "$(basename "$archive_file") in the show"
+  package_licence "$archive_file" "$(basename "$archive_file") in the show"
 done <"$build/static-libraries.txt"
 # The outline font the greetings' letters are drawn with, inside data.zip.
-licence /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf "Liberation Sans in data.zip"
+package_licence /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf "Liberation Sans in data.zip"
 
 # The symbol floor: Ubuntu 22.04 LTS has glibc 2.35 and the C++ library of
 # GCC 12. A binary that asks for a newer version would stop before the dialog.
@@ -135,22 +124,13 @@ for binary in "$dir/verivurid" "$dir"/lib/*.so.*; do
 done
 
 version=$("$dir/verivurid" --version | awk '{ print $NF }')
-licences=$(for name in "${!licence_what[@]}"; do
-  printf '   %-18s %s\n   %-18s from Debian: %s\n' "$name" "${licence_what[$name]}" "" "${licence_source[$name]}"
-done | paste - - | sort | tr '\t' '\n')
+licences=$(licence_lines)
 awk -v licences="$licences" -v version="$version" \
   '{ gsub(/@VERSION@/, version) } /^@LICENCES@$/ { print licences; next } { print }' \
   "$root/packaging/release/$name.nfo.in" >"$dir/$name.nfo"
 
 # The screenshot, by the installed renderer from the installed data.zip.
-mkdir "$work/shot"
-render=("$work/prefix/bin/verivurid-render" --size 1280x720 --out "$work/shot" --time "$screenshot_time")
-if [ -n "${DISPLAY:-}" ]; then
-  (cd "$work" && "${render[@]}" >/dev/null)
-else
-  (cd "$work" && bash "$root/scripts/own-xvfb.sh" 1280x720x24 "${render[@]}" >/dev/null)
-fi
-mv "$work"/shot/frame_*.png "$dir/screenshot.png"
+screenshot "$work/prefix/bin/verivurid-render" "$work" "$dir/screenshot.png"
 
 tar --sort=name --owner=0 --group=0 --numeric-owner --mtime='2008-10-19 00:05:19 UTC' \
   -C "$work" -cf - "$name" | gzip -n -9 >"$archive"

@@ -20,6 +20,7 @@
 # Xvfb of its own (scripts/own-xvfb.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/release-parts.sh"
 [ $# -eq 3 ] || { echo "usage: scripts/package-windows-release.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR OUT_DIR" >&2; exit 2; }
 windows_build=$(cd "$1" && pwd)
 linux_build=$(cd "$2" && pwd)
@@ -28,7 +29,6 @@ out=$(cd "$3" && pwd)
 name=quib35-verivurid
 archive="$out/$name-windows-x86_64.zip"
 templates="$root/packaging/release"
-screenshot_time=35   # show seconds: the issue's title over the intro, as on Linux
 say() { echo "package-windows-release.sh: $*" >&2; }
 
 exe="$windows_build/bin/verivurid.exe"
@@ -58,19 +58,6 @@ crlf "$templates/windows/README.txt" >"$dir/README.txt"
 # library the copy scripts/windows-deps.sh keeps in the library's prefix, taken
 # from the very sources it built; for the run-times and the font the copy
 # Debian installs unchanged as /usr/share/doc/PACKAGE/copyright.
-declare -A licence_what=() licence_source=()
-licence() {  # licence COPYRIGHT_FILE SOURCE_PACKAGE VERSION WHAT
-  local file=$1 source=$2 version=$3 what=$4
-  if [ -z "${licence_what[$source]:-}" ]; then
-    [ -f "$file" ] || { say "no licence for $source $version at $file"; exit 1; }
-    mkdir -p "$dir/licenses/$source"
-    cp -L "$file" "$dir/licenses/$source/copyright"
-    licence_what[$source]=$what
-    licence_source[$source]="$source $version"
-  else
-    licence_what[$source]+=", $what"
-  fi
-}
 installed_licence() {  # installed_licence BINARY_PACKAGE WHAT
   local source version
   source=$(dpkg-query -W -f='${source:Package}' "$1" 2>/dev/null) &&
@@ -135,9 +122,7 @@ credits=$(section CREDITS)
 greetings=$(section GREETINGS)
 [ -n "$credits" ] && [ -n "$greetings" ] || { say "the Linux .nfo template has no CREDITS or GREETINGS section"; exit 1; }
 version=$("$linux_build/bin/verivurid" --version | awk '{ print $NF }')
-licences=$(for source in "${!licence_what[@]}"; do
-  printf '   %-18s %s\n   %-18s from Debian: %s\n' "$source" "${licence_what[$source]}" "" "${licence_source[$source]}"
-done | paste - - | sort | tr '\t' '\n')
+licences=$(licence_lines)
 awk -v licences="$licences" -v version="$version" -v credits="$credits" -v greetings="$greetings" '
   { gsub(/@VERSION@/, version) }
   /^@LICENCES@$/ { print licences; next }
@@ -147,14 +132,7 @@ awk -v licences="$licences" -v version="$version" -v credits="$credits" -v greet
 crlf "$work/nfo" >"$dir/$name.nfo"
 
 # ---- the screenshot ------------------------------------------------------------
-mkdir "$work/shot"
-render=("$linux_build/bin/verivurid-render" --size 1280x720 --out "$work/shot" --time "$screenshot_time")
-if [ -n "${DISPLAY:-}" ]; then
-  (cd "$dir" && "${render[@]}" >/dev/null)
-else
-  (cd "$dir" && bash "$root/scripts/own-xvfb.sh" 1280x720x24 "${render[@]}" >/dev/null)
-fi
-mv "$work"/shot/frame_*.png "$dir/screenshot.png"
+screenshot "$linux_build/bin/verivurid-render" "$dir" "$dir/screenshot.png"
 
 # ---- the archive -------------------------------------------------------------------
 python3 - "$work" "$name" "$archive" <<'PY'
