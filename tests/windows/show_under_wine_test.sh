@@ -3,8 +3,8 @@
 #  1. in a folder with its data.zip: the dialog titled "Settings" appears,
 #     Return starts the show; a few seconds in the window shows the show, not
 #     black; Esc ends it with exit code 0;
-#  2. Exit (Tab, Return) and 3. closing the dialog (Alt+F4): exit code 1 and
-#     no show window;
+#  2. Exit (Tab, Return), the show started from another folder, and
+#  3. closing the dialog (Alt+F4): exit code 1 and no show window;
 #  4. no sound device: the "Sound::init" box appears over the full-screen
 #     window and is answered, then the window shows the silent show; Esc ends
 #     it with exit code 0;
@@ -26,16 +26,16 @@ own_xvfb="$scripts/own-xvfb.sh"
 caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
 prefix="$work/wine prefix"
 
-# play FOLDER [VARIABLE=VALUE...]: the driver's report on the show in FOLDER.
-# Sound is left to the show, as on a viewer's machine; Wine's windows take
-# keys by window id.
+# play FOLDER [VARIABLE=VALUE...]: the driver's report on the show started in
+# FOLDER (the show there, or $program when set). Sound is left to the show, as
+# on a viewer's machine; Wine's windows take keys by window id.
 play() {
   local folder=$1
   shift
   # The outer limit is the driver's own for these settings, and longer.
   env AUDIO= BY_ID=1 BOXES='^Sound::' "$@" timeout "$(env "$@" bash "$support/start_show.sh" --limit)" \
     bash "$own_xvfb" 1920x1080x24 \
-    bash "$scripts/under-wine.sh" "$prefix" bash "$support/start_show.sh" "$folder" wine verivurid.exe
+    bash "$scripts/under-wine.sh" "$prefix" bash "$support/start_show.sh" "$folder" wine "${program:-verivurid.exe}"
 }
 setup() {  # setup NAME: a folder holding the show and data.zip
   mkdir -p "$work/$1"
@@ -61,10 +61,17 @@ echo "$out" | grep '^BOX_ANSWERED=' | grep -vqx 'BOX_ANSWERED=Sound::init' &&
 [ -n "${VV_WINE_KEEP:-}" ] && mkdir -p "$VV_WINE_KEEP" && cp "$work/the show"/*.png "$VV_WINE_KEEP"/ 2>/dev/null
 
 # --- 2. Exit and 3. the dialog closed ---------------------------------------------
-for row in "exit|Tab Return" "close|alt+F4"; do
-  IFS='|' read -r name keys <<<"$row"
+# Exit is started from another folder, as from a shortcut or a command prompt
+# elsewhere: the dialog comes only once the data.zip beside the show is found.
+mkdir -p "$work/another folder"
+for row in "exit|Tab Return|$work/another folder" "close|alt+F4|"; do
+  IFS='|' read -r name keys from <<<"$row"
   setup "$name"
-  out=$(play "$work/$name" DIALOG_KEYS="$keys")
+  if [ -n "$from" ]; then
+    out=$(program="$work/$name/verivurid.exe" play "$from" DIALOG_KEYS="$keys")
+  else
+    out=$(play "$work/$name" DIALOG_KEYS="$keys")
+  fi
   echo "$out" | grep -qx 'DIALOG_ANSWERED' || fail "$name: the dialog never appeared"
   echo "$out" | grep -qx 'EXIT=1' || fail "$name: expected exit code 1, got: $out"
   echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "$name: a show window appeared"
