@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build draws the show's frames as the Linux build does: two frames
 # in every section of the show (each row alone, each cross-fade and wipe, the
-# closing picture), at its thirds, each replayed from the show's start on the 60 fps clock
-# and reacting to the soundtrack, drawn by render-frames.exe under Wine and by
-# the Linux render tool, both at 640x360 on Mesa's llvmpipe, then compared.
+# closing picture), at its thirds, each replayed from the show's start on the
+# 60 fps clock and reacting to the soundtrack, drawn by render-frames.exe under
+# Wine and by the Linux render tool, both at 640x360 on Mesa's llvmpipe, then
+# compared.
 #   frames_match_linux_test.sh RENDER_FRAMES_EXE LINUX_BUILD
 #
 # Both draw through the same GL implementation and the same shaders, so the
@@ -13,10 +14,11 @@
 # differently. A last-bit difference in a camera or a vertex moves an edge by
 # a fraction of a pixel, which turns a few edge pixels over to the other side;
 # a glyph cloud of thousands of small letters has many edges. So: at most
-# 0.5 % of a frame's pixels may differ visibly (more than 16 levels in a
-# channel), and the mean difference stays under one level. A wrong section, a
-# missing layer, a scene a second off or a lost beat flash each change far
-# more of the frame.
+# 0.1 % of a frame's pixels may differ visibly (more than 16 levels in a
+# channel), and the mean difference stays under 0.1 level. Measured: most
+# frames are identical, the worst differs visibly in 0.022 % (mean 0.015). A
+# frame one 60th of a second off differs visibly in 1 to 12 %, one without
+# the soundtrack's spectrum in up to 88 %.
 set -u
 exe=$1 linux=$2
 size=640x360

@@ -90,7 +90,7 @@ TEST(WindowsSoundOutput, EachMethodTakesItsRoute) {
     }
 
     // The show goes on, on its clock: the music's spectrum when it was read,
-    // flat when the output failed. 30.5 s into the soundtrack it plays.
+    // flat when the output failed. The second from 30 s on is never silent.
     setFixedClockSeconds(100.0);
     sound.play();
     bool heard = false;
