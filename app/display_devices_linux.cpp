@@ -23,6 +23,7 @@ static DisplayDevice describeDisplay(int index) {
   SDL_zero(desktop);
   bool haveDesktop = SDL_GetDesktopDisplayMode(index, &desktop) == 0;
   device.modes = offeredModes(all, desktop, haveDesktop);
+  if (haveDesktop) device.desktopMode = desktop;
   return device;
 }
 

@@ -7,9 +7,17 @@
 // desktop are kept. The dialog shows the adapter's DeviceString.
 //
 // SDL switches the display mode and places the window by its own display
-// number, so each adapter is matched to the SDL display at the same desktop
-// position; an adapter SDL does not know keeps its order among the attached
-// ones.
+// number, so each adapter is matched to an SDL display by name: the monitor
+// under the centre of SDL's display names its adapter. SDL's bounds and the
+// monitor lookup are both in this process's own coordinates, so the match
+// holds with a different scaling on each monitor, where the mode list's
+// physical position and SDL's scaled bounds would not meet. Failing that the
+// same desktop position decides; an adapter SDL does not know keeps its order
+// among the attached ones.
+//
+// The adapter's current mode is its desktop mode in physical pixels, which
+// the dialog preselects; GetSystemMetrics would give the primary display's
+// size, scaled for a process the system thinks unaware of DPI.
 #include <windows.h>
 
 #include "app/display_devices.h"
@@ -22,6 +30,21 @@ bool readMode(const char* deviceName, DWORD number, DEVMODEA* mode) {
   ZeroMemory(mode, sizeof *mode);
   mode->dmSize = sizeof *mode;
   return EnumDisplaySettingsA(deviceName, number, mode) != FALSE;
+}
+
+int sdlDisplayNamed(const char* deviceName) {
+  int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    POINT centre = {bounds.x + bounds.w / 2, bounds.y + bounds.h / 2};
+    HMONITOR monitor = MonitorFromPoint(centre, MONITOR_DEFAULTTONULL);
+    MONITORINFOEXA info;
+    ZeroMemory(&info, sizeof info);
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoA(monitor, &info) && lstrcmpiA(info.szDevice, deviceName) == 0) return i;
+  }
+  return -1;
 }
 
 int sdlDisplayAt(const DEVMODEA& current, int fallback) {
@@ -56,7 +79,9 @@ std::vector<DisplayDevice> listDisplayDevices() {
                                             (int)mode.dmDisplayFrequency);
 
     DisplayDevice device;
-    device.index = haveDesktop ? sdlDisplayAt(mode, (int)devices.size()) : (int)devices.size();
+    device.index = sdlDisplayNamed(adapter.DeviceName);
+    if (device.index < 0) device.index = haveDesktop ? sdlDisplayAt(mode, (int)devices.size()) : (int)devices.size();
+    if (haveDesktop) device.desktopMode = desktop;
     device.description = adapter.DeviceString;
     device.name = adapter.DeviceName;
     device.modes = offeredModes(all, desktop, haveDesktop);

@@ -3,8 +3,9 @@
 // Every display adapter becomes a DisplayDevice with its offered modes (see
 // display_devices.h). The first display also gets the anisotropy limit and
 // the multisample pixel formats, read through a hidden temporary window and
-// GL context that are gone again before this returns. Then Sound lists its
-// drivers. Failures: no temporary window ends quietly with 1; a system
+// GL context that are gone again before this returns. Then Sound lists the
+// devices of SDL's own backend, and the dialog gets the way to list another
+// output method's. Failures: no temporary window ends quietly with 1; a system
 // without the pixel format interface is reported ("Init error") and ends
 // with 1. Nothing here writes to the log: it is not open yet.
 #include <GL/gl.h>
@@ -17,13 +18,15 @@
 #include "audio/sound.h"
 #include "platform/message_box.h"
 
+static void listSoundDevices(int outputType, std::vector<std::string>& names) {
+  sound.listDevicesFor(outputType, names);
+}
+
 // When the driver does not report a limit, only "None" is offered.
 static float readMaxAnisotropy() {
   float limit = 1.0f;
   const char* extensions = (const char*)glGetString(GL_EXTENSIONS);
-  if (!hasExtensionName(extensions, "GL_EXT_texture_filter_anisotropic") &&
-      !hasExtensionName(extensions, "GL_ARB_texture_filter_anisotropic"))
-    return limit;
+  if (!hasAnisotropicFiltering(extensions)) return limit;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -56,5 +59,6 @@ int Screen::enumerateDisplays() {
   if (missing) return 1;
 
   sound.getDeviceName(soundDrivers);
+  soundDeviceLister = listSoundDevices;
   return 0;
 }

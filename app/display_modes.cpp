@@ -19,7 +19,7 @@ std::string modeLabel(int width, int height, int refreshRate) {
 }
 
 bool isOfferedMode(const SDL_DisplayMode& mode) {
-  return SDL_BYTESPERPIXEL(mode.format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(mode.format) && mode.refresh_rate >= 60 &&
+  return SDL_BYTESPERPIXEL(mode.format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(mode.format) && mode.refresh_rate >= 59 &&
          mode.refresh_rate <= 100;
 }
 
@@ -49,6 +49,38 @@ std::vector<DisplayMode> offeredModes(const std::vector<SDL_DisplayMode>& all, c
   }
   if (modes.empty() && haveDesktop) modes.push_back({desktop, modeLabel(desktop.w, desktop.h, desktop.refresh_rate)});
   return modes;
+}
+
+namespace {
+
+// Whether `candidate` is the better of two modes of one size: the desktop's
+// refresh rate, else the later one.
+bool betterAmongEqualSizes(const SDL_DisplayMode& candidate, const SDL_DisplayMode& chosen, int desktopRate) {
+  return candidate.refresh_rate == desktopRate || chosen.refresh_rate != desktopRate;
+}
+
+long areaOf(const SDL_DisplayMode& mode) { return (long)mode.w * (long)mode.h; }
+
+}  // namespace
+
+int preselectedMode(const std::vector<DisplayMode>& modes, const SDL_DisplayMode& desktop) {
+  int exact = -1, fitting = -1, smallest = -1;
+  for (size_t i = 0; i < modes.size(); ++i) {
+    const SDL_DisplayMode& mode = modes[i].mode;
+    int at = (int)i;
+    if (mode.w == desktop.w && mode.h == desktop.h) {
+      if (exact < 0 || betterAmongEqualSizes(mode, modes[exact].mode, desktop.refresh_rate)) exact = at;
+    }
+    if (mode.w <= desktop.w && mode.h <= desktop.h) {
+      long chosen = fitting < 0 ? -1 : areaOf(modes[fitting].mode);
+      if (areaOf(mode) > chosen ||
+          (areaOf(mode) == chosen && betterAmongEqualSizes(mode, modes[fitting].mode, desktop.refresh_rate)))
+        fitting = at;
+    }
+    if (smallest < 0 || areaOf(mode) < areaOf(modes[smallest].mode)) smallest = at;
+  }
+  if (exact >= 0) return exact;
+  return fitting >= 0 ? fitting : smallest;
 }
 
 SDL_Point windowPlacement(const SDL_Rect& displayBounds, const SDL_Rect& usableBounds, int width, int height,
@@ -90,4 +122,9 @@ bool hasExtensionName(const char* extensions, const char* name) {
     if (startsWord && endsWord) return true;
   }
   return false;
+}
+
+bool hasAnisotropicFiltering(const char* extensions) {
+  return hasExtensionName(extensions, "GL_EXT_texture_filter_anisotropic") ||
+         hasExtensionName(extensions, "GL_ARB_texture_filter_anisotropic");
 }

@@ -14,7 +14,9 @@ struct DisplayMode;
 std::string modeLabel(int width, int height, int refreshRate);
 
 // A mode the show offers: 32 bits per pixel (4 bytes; X11 reports its
-// 24-bit-depth visuals as such) at 60 to 100 Hz inclusive.
+// 24-bit-depth visuals as such) at 59 to 100 Hz inclusive. 59 Hz is how the
+// systems round the 59.94 Hz of many laptop panels and televisions down; such
+// a display may have no 60 Hz mode at all.
 bool isOfferedMode(const SDL_DisplayMode& mode);
 
 // A mode as SDL describes it, from the figures the Win32 mode list gives
@@ -29,6 +31,16 @@ SDL_DisplayMode displayModeOf(int width, int height, int bitsPerPixel, int frequ
 // start the show; `haveDesktop` false means SDL could not report even that.
 std::vector<DisplayMode> offeredModes(const std::vector<SDL_DisplayMode>& all, const SDL_DisplayMode& desktop,
                                       bool haveDesktop);
+
+// The mode the dialog preselects among a display's offered `modes` when that
+// display's desktop runs `desktop` (in physical pixels; w and h 0 when
+// unknown): the desktop's own size at its refresh rate, else the last mode of
+// that size. A desktop size no mode has (a scaled or odd panel) takes the
+// largest mode that fits inside it, so one Return never starts a 640x480
+// show on a big screen; when none fits, the smallest mode. Among modes of one
+// size the desktop's refresh rate wins, else the last listed. -1 only for an
+// empty list.
+int preselectedMode(const std::vector<DisplayMode>& modes, const SDL_DisplayMode& desktop);
 
 // Frame extents the window manager adds around the client area.
 struct WindowBorders {
@@ -54,3 +66,7 @@ bool parseVersionPair(const char* text, int* major, int* minor);
 
 // True when the space-separated extension list holds exactly that name.
 bool hasExtensionName(const char* extensions, const char* name);
+
+// True when the extension list names either anisotropic filtering extension,
+// without which GL_TEXTURE_MAX_ANISOTROPY_EXT is an unknown enum.
+bool hasAnisotropicFiltering(const char* extensions);

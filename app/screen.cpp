@@ -28,6 +28,8 @@
 #include "platform/events.h"
 #include "platform/message_box.h"
 
+DrawableSizeFunction readDrawableSize = SDL_GL_GetDrawableSize;
+
 int Screen::init() {
   // The class name goes to the window manager as the X11 class and to SDL as
   // the application's name.
@@ -47,6 +49,7 @@ int Screen::init() {
   if (settingsProvider(*this) != 0 || !accepted) return 1;
 
   if (createWindowAndContext() != 0) return 1;
+  followDrawableSize();
   if (startExtensionLoader() != 0) return 1;
   if (reportGlInfo() != 0) return 1;
 
@@ -64,6 +67,7 @@ int Screen::init() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
+  followDrawableSize();
   return 0;
 }
 
@@ -166,6 +170,20 @@ int Screen::switchToFullscreen() {
   SDL_ShowCursor(SDL_DISABLE);
   cursorHidden = true;
   return 0;
+}
+
+// A process Windows takes for unaware of DPI gets a scaled drawable, and a
+// driver may give a full-screen window another size than the mode's: the
+// show then draws at the size it really has rather than into a part of it.
+void Screen::followDrawableSize() {
+  int drawableWidth = 0, drawableHeight = 0;
+  readDrawableSize(window, &drawableWidth, &drawableHeight);
+  if (drawableWidth <= 0 || drawableHeight <= 0 || (drawableWidth == width && drawableHeight == height)) return;
+  if (coreLog.enabled)
+    coreLog.stream << "Drawable size: " << drawableWidth << "x" << drawableHeight << " (asked for " << width << "x"
+                   << height << ")" << std::endl;
+  width = drawableWidth;
+  height = drawableHeight;
 }
 
 void Screen::releaseWindow() {

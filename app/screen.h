@@ -10,10 +10,12 @@
 // Contracts for the rest of the show:
 // - After `init` returned 0 the GL context is current on the calling thread
 //   until `shutdown`; `window` is the one window of the show.
-// - `width` and `height` are the chosen mode's size, which is the window's,
-//   and every pixel size (viewport, targets, captures, loading bar) comes from
-//   them: the window asks for no high-DPI drawable, so its drawable has the
-//   window's size (as under X11 and XWayland anyway).
+// - `width` and `height` are the size GL draws into, and every pixel size
+//   (viewport, targets, captures, loading bar) comes from them. The dialog
+//   writes the chosen mode's size; once the window is made and switched,
+//   `init` reads the drawable's size back and keeps that when it differs (a
+//   system scaling the window, a driver refusing the size), with a line in
+//   the log.
 // - `settingsProvider` (app/settings_dialog.h) decides how the Settings are
 //   taken; tests replace the dialog there.
 #pragma once
@@ -40,11 +42,18 @@ struct PixelFormatChoice {
   int samples = 0;  // its GLX_SAMPLES or WGL_SAMPLES_ARB
 };
 
+// Appends the playback devices an output method would open, in its order; a
+// method without devices to choose lists none.
+typedef void (*SoundDeviceLister)(int outputType, std::vector<std::string>& names);
+
 struct DisplayDevice {
   int index = 0;              // the SDL display it is shown on
   std::string description;    // shown in the dialog's device list
   std::string name;           // the system's name of the display (SDL's, or the Win32 DeviceName)
   float maxAnisotropy = 1.0f; // only measured for the first display
+  // The mode its desktop runs now, in physical pixels (w and h 0 when the
+  // system could not say): the dialog preselects by it.
+  SDL_DisplayMode desktopMode = {};
   std::vector<DisplayMode> modes;
   std::vector<PixelFormatChoice> pixelFormats;  // only filled for the first display
 };
@@ -64,14 +73,16 @@ class Screen {
   unsigned deviceIndex = 0;  // index into `devices`
   unsigned modeIndex = 0;    // index into that device's `modes`
   int samples = 0;           // multisample count, 0 = none
-  int soundDriver = 0;       // index into `soundDrivers`, -1 = the default device
+  int soundDriver = 0;       // index into the output method's device list, -1 = the default device
+  std::string soundDeviceName;  // that device's name, which Sound opens when set
   int outputType = 0;        // audio/output_methods.h
 
   SDL_Window* window = nullptr;       // the show window (stands in for the window and its DC)
   SDL_GLContext glContext = nullptr;  // its OpenGL context
   FxContext* cgContext = nullptr;     // the effect runtime context (app/cg_setup.h)
   std::vector<DisplayDevice> devices;
-  std::vector<std::string> soundDrivers;  // filled by Sound::getDeviceName
+  std::vector<std::string> soundDrivers;  // SDL's own backend's devices, filled by Sound::getDeviceName
+  SoundDeviceLister soundDeviceLister = nullptr;  // any output method's devices, set with soundDrivers
   std::string caption = VV_PRODUCT_NAME " v" VV_VERSION_TEXT " (2008/10/19 00:05:19)";
   std::string className = VV_PRODUCT_NAME;
   bool accepted = false;  // the dialog was left with Start
@@ -99,9 +110,15 @@ class Screen {
   bool sdlVideoStarted = false;
   bool cursorHidden = false;
   int switchToFullscreen();
+  void followDrawableSize();
   int chosenDisplay() const;
   SDL_Point windowedCorner() const;
   void releaseWindow();
 };
 
 extern Screen screen;
+
+// SDL_GL_GetDrawableSize, replaceable so tests can make the drawable differ
+// from the window that was asked for.
+typedef void (*DrawableSizeFunction)(SDL_Window* window, int* width, int* height);
+extern DrawableSizeFunction readDrawableSize;

@@ -44,15 +44,6 @@ struct DialogState {
   bool done = false;
 };
 
-// The primary display's desktop size, read whenever the dialog needs it.
-void desktopSize(int* width, int* height) {
-  SDL_DisplayMode desktop;
-  SDL_zero(desktop);
-  SDL_GetDesktopDisplayMode(0, &desktop);
-  *width = desktop.w;
-  *height = desktop.h;
-}
-
 GtkWidget* makeCombo(const char* name, const std::vector<std::string>& items, int selection) {
   GtkWidget* combo = gtk_combo_box_text_new();
   gtk_widget_set_name(combo, name);
@@ -99,16 +90,24 @@ void attachRow(GtkWidget* grid, int row, GtkWidget* label, GtkWidget* control) {
 
 void updateStartButton(DialogState* state) { gtk_widget_set_sensitive(state->start, state->model.canStart()); }
 
+void refillCombo(GtkWidget* combo, const std::vector<std::string>& items, int selection) {
+  GtkComboBoxText* list = GTK_COMBO_BOX_TEXT(combo);
+  gtk_combo_box_text_remove_all(list);
+  for (const std::string& item : items) gtk_combo_box_text_append_text(list, item.c_str());
+  gtk_combo_box_set_active(GTK_COMBO_BOX(combo), selection);
+}
+
 void onDeviceChanged(GtkComboBox* combo, gpointer data) {
   DialogState* state = (DialogState*)data;
-  int width = 0, height = 0;
-  desktopSize(&width, &height);
-  state->model.selectDevice(*state->screen, gtk_combo_box_get_active(combo), width, height);
-  GtkComboBoxText* list = GTK_COMBO_BOX_TEXT(state->resolution);
-  gtk_combo_box_text_remove_all(list);
-  for (const std::string& item : state->model.resolutionItems) gtk_combo_box_text_append_text(list, item.c_str());
-  gtk_combo_box_set_active(GTK_COMBO_BOX(state->resolution), state->model.resolutionSelection);
+  state->model.selectDevice(*state->screen, gtk_combo_box_get_active(combo));
+  refillCombo(state->resolution, state->model.resolutionItems, state->model.resolutionSelection);
   updateStartButton(state);
+}
+
+void onOutputMethodChanged(GtkComboBox* combo, gpointer data) {
+  DialogState* state = (DialogState*)data;
+  state->model.selectOutputMethod(gtk_combo_box_get_active(combo));
+  refillCombo(state->soundDevice, state->model.soundDeviceItems, state->model.soundDeviceSelection);
 }
 
 bool ticked(GtkWidget* check) { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check)) != FALSE; }
@@ -241,6 +240,7 @@ void buildDialog(DialogState* state) {
   updateStartButton(state);
 
   g_signal_connect(state->device, "changed", G_CALLBACK(onDeviceChanged), state);
+  g_signal_connect(state->outputMethod, "changed", G_CALLBACK(onOutputMethodChanged), state);
   g_signal_connect(state->start, "clicked", G_CALLBACK(onStart), state);
   g_signal_connect(state->exit, "clicked", G_CALLBACK(onExit), state);
   g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), state);
@@ -263,9 +263,7 @@ int runSettingsDialog(Screen& screen) {
 
   DialogState state;
   state.screen = &screen;
-  int width = 0, height = 0;
-  desktopSize(&width, &height);
-  state.model.fill(screen, width, height);
+  state.model.fill(screen);
   buildDialog(&state);
   gtk_widget_show_all(state.window);
   gtk_widget_grab_focus(state.start);

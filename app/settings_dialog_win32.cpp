@@ -6,8 +6,8 @@
 // that has the focus) and starts with the focus on Start. Escape arrives as
 // IDCANCEL, which is left unhandled: the dialog stays open. Exit, the close
 // box and Alt+F4 (WM_CLOSE) are the model's leave: the show then ends
-// quietly with exit code 1. The desktop size is read again whenever the
-// resolution list is filled, as a display may have changed meanwhile.
+// quietly with exit code 1. A new device refills the resolution list, a new
+// output method the sound device list.
 #include <windows.h>
 
 #include "app/log.h"
@@ -25,11 +25,6 @@ struct DialogState {
   Screen* screen = nullptr;
   SettingsModel model;
 };
-
-void desktopSize(int* width, int* height) {
-  *width = GetSystemMetrics(SM_CXSCREEN);
-  *height = GetSystemMetrics(SM_CYSCREEN);
-}
 
 void fillList(HWND dialog, int id, const std::vector<std::string>& items, int selection) {
   SendDlgItemMessageA(dialog, id, CB_RESETCONTENT, 0, 0);
@@ -53,9 +48,7 @@ void updateStartButton(HWND dialog, const SettingsModel& model) {
 
 void initDialog(HWND dialog, DialogState* state) {
   SettingsModel& model = state->model;
-  int width = 0, height = 0;
-  desktopSize(&width, &height);
-  model.fill(*state->screen, width, height);
+  model.fill(*state->screen);
   fillList(dialog, IDC_DEVICE, model.deviceItems, model.deviceSelection);
   fillList(dialog, IDC_RESOLUTION, model.resolutionItems, model.resolutionSelection);
   fillList(dialog, IDC_ANTIALIASING, model.antialiasingItems, model.antialiasingSelection);
@@ -70,11 +63,14 @@ void initDialog(HWND dialog, DialogState* state) {
 }
 
 void onDeviceChosen(HWND dialog, DialogState* state) {
-  int width = 0, height = 0;
-  desktopSize(&width, &height);
-  state->model.selectDevice(*state->screen, selectionOf(dialog, IDC_DEVICE), width, height);
+  state->model.selectDevice(*state->screen, selectionOf(dialog, IDC_DEVICE));
   fillList(dialog, IDC_RESOLUTION, state->model.resolutionItems, state->model.resolutionSelection);
   updateStartButton(dialog, state->model);
+}
+
+void onOutputMethodChosen(HWND dialog, DialogState* state) {
+  state->model.selectOutputMethod(selectionOf(dialog, IDC_OUTPUT_METHOD));
+  fillList(dialog, IDC_SOUND_DEVICE, state->model.soundDeviceItems, state->model.soundDeviceSelection);
 }
 
 void onStart(HWND dialog, DialogState* state) {
@@ -109,6 +105,10 @@ INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
       if (!state) return FALSE;
       if (LOWORD(wParam) == IDC_DEVICE && HIWORD(wParam) == CBN_SELENDOK) {
         onDeviceChosen(dialog, state);
+        return FALSE;
+      }
+      if (LOWORD(wParam) == IDC_OUTPUT_METHOD && HIWORD(wParam) == CBN_SELENDOK) {
+        onOutputMethodChosen(dialog, state);
         return FALSE;
       }
       if (LOWORD(wParam) == IDC_START && HIWORD(wParam) == BN_CLICKED) {

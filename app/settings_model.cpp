@@ -2,24 +2,28 @@
 //
 // The lists mirror what Screen found before the dialog: the antialiasing and
 // anisotropy lists always describe the first display, the resolution list the
-// chosen one. Preselection: the last mode of the desktop's size, else the
-// first mode (so Start never reads a missing entry); 8 samples when offered,
-// else "None"; anisotropy "None"; the first sound driver and output method.
-// The model owns nothing but its lists.
+// chosen one. Preselection: the chosen display's own desktop mode (see
+// preselectedMode), so Start never reads a missing entry; 8 samples when
+// offered, else "None"; anisotropy "None"; the first sound device and output
+// method. The sound device list is the one of the chosen output method's
+// backend, and Start hands the chosen device on by name as well, so the
+// device picked is the device that opens. The model owns nothing but its
+// lists.
 #include "app/settings_model.h"
 
 #include <cmath>
 
+#include "app/display_modes.h"
 #include "app/log.h"
 #include "app/screen.h"
 #include "audio/output_methods.h"
 
-void SettingsModel::fill(const Screen& screen, int desktopWidth, int desktopHeight) {
+void SettingsModel::fill(const Screen& screen) {
   deviceItems.clear();
   for (const DisplayDevice& device : screen.devices) deviceItems.push_back(device.description);
   deviceSelection = deviceItems.empty() ? -1 : 0;
 
-  fillResolutions(screen, 0, desktopWidth, desktopHeight);
+  fillResolutions(screen, 0);
 
   antialiasingItems.assign(1, "None");
   sampleChoices.assign(1, 0);
@@ -50,6 +54,7 @@ void SettingsModel::fill(const Screen& screen, int desktopWidth, int desktopHeig
   vsync = screen.vsync;
 
   soundDeviceItems = screen.soundDrivers;
+  soundDeviceLister = screen.soundDeviceLister;
   soundDeviceSelection = soundDeviceItems.empty() ? -1 : 0;
 
   outputMethodItems.clear();
@@ -60,22 +65,27 @@ void SettingsModel::fill(const Screen& screen, int desktopWidth, int desktopHeig
   createLog = screen.createLog;
 }
 
-void SettingsModel::fillResolutions(const Screen& screen, int device, int desktopWidth, int desktopHeight) {
+void SettingsModel::fillResolutions(const Screen& screen, int device) {
   resolutionItems.clear();
   resolutionSelection = -1;
   if (device < 0 || device >= (int)screen.devices.size()) return;
-  const std::vector<DisplayMode>& modes = screen.devices[device].modes;
-  for (size_t i = 0; i < modes.size(); ++i) {
-    resolutionItems.push_back(modes[i].label);
-    if (modes[i].mode.w == desktopWidth && modes[i].mode.h == desktopHeight) resolutionSelection = (int)i;
-  }
-  if (resolutionSelection < 0 && !resolutionItems.empty()) resolutionSelection = 0;
+  const DisplayDevice& display = screen.devices[device];
+  for (const DisplayMode& mode : display.modes) resolutionItems.push_back(mode.label);
+  resolutionSelection = preselectedMode(display.modes, display.desktopMode);
 }
 
-void SettingsModel::selectDevice(const Screen& screen, int index, int desktopWidth, int desktopHeight) {
+void SettingsModel::selectDevice(const Screen& screen, int index) {
   if (index < 0 || index >= (int)deviceItems.size()) return;
   deviceSelection = index;
-  fillResolutions(screen, index, desktopWidth, desktopHeight);
+  fillResolutions(screen, index);
+}
+
+void SettingsModel::selectOutputMethod(int index) {
+  if (index < 0 || index >= outputMethodCount) return;
+  outputMethodSelection = index;
+  soundDeviceItems.clear();
+  if (soundDeviceLister) soundDeviceLister(outputMethods[index].outputType, soundDeviceItems);
+  soundDeviceSelection = soundDeviceItems.empty() ? -1 : 0;
 }
 
 bool SettingsModel::canStart() const {
@@ -112,6 +122,8 @@ int SettingsModel::start(Screen& screen, Log& log) const {
   if (log.enabled) log.stream << "Aniso level: x" << screen.anisotropy << std::endl;
 
   screen.soundDriver = soundDeviceSelection;
+  bool listed = soundDeviceSelection >= 0 && soundDeviceSelection < (int)soundDeviceItems.size();
+  screen.soundDeviceName = listed ? soundDeviceItems[soundDeviceSelection] : std::string();
 
   if (outputMethodSelection >= 0 && outputMethodSelection < outputMethodCount)
     screen.outputType = outputMethods[outputMethodSelection].outputType;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class Screen;
+#include "app/screen.h"
 class Log;
 
 struct SettingsModel {
@@ -35,12 +35,18 @@ struct SettingsModel {
   bool createLog = false;
   // Sample count of each antialiasing entry; entry 0 is "None".
   std::vector<int> sampleChoices;
+  // The Screen's, taken by fill; null lists no devices.
+  SoundDeviceLister soundDeviceLister = nullptr;
 
-  // Fills every list from `screen` and preselects; the desktop size picks
-  // the resolution.
-  void fill(const Screen& screen, int desktopWidth, int desktopHeight);
-  // Another device was chosen: only the resolution list is refilled.
-  void selectDevice(const Screen& screen, int index, int desktopWidth, int desktopHeight);
+  // Fills every list from `screen` and preselects; the first device's
+  // desktop mode picks the resolution (preselectedMode, display_modes.h).
+  void fill(const Screen& screen);
+  // Another device was chosen: only the resolution list is refilled, and
+  // that device's own desktop mode picks the resolution.
+  void selectDevice(const Screen& screen, int index);
+  // Another output method was chosen: the sound device list becomes that
+  // method's devices (the Screen's soundDeviceLister), the first one selected.
+  void selectOutputMethod(int index);
   bool canStart() const;
   // Start: creates the log first when asked, then writes the Settings fields,
   // the summary and `accepted`. 1 (nothing written) when there is no device
@@ -50,5 +56,6 @@ struct SettingsModel {
   void leave(Screen& screen) const;
 
  private:
-  void fillResolutions(const Screen& screen, int device, int desktopWidth, int desktopHeight);
+  void fillResolutions(const Screen& screen, int device);
 };
+

@@ -93,6 +93,12 @@ int Sound::getDeviceName(std::vector<std::string>& drivers) {
   return 0;
 }
 
+void Sound::listDevicesFor(int outputType, std::vector<std::string>& names) {
+  const OutputMethod& method = outputMethodOf(outputType);
+  if (method.route != RouteSdl || startSystem(this, "Sound::getDeviceName") != 0) return;
+  if (system->selectBackend(method.sdlDriver) == SoundOk) system->listDevices(names);
+}
+
 int Sound::init() {
   if (ready) return 0;
   if (startSystem(this, "Sound::init") != 0) return 1;
@@ -102,7 +108,8 @@ int Sound::init() {
   if (!silent) {
     // A method without an output here fails as a backend that is not there.
     result = method.route == RouteUnavailable ? SoundErrOutputInit : system->selectBackend(method.sdlDriver);
-    if (result == SoundOk) result = system->open(screen.soundDriver, audioCallback, this);
+    int device = screen.soundDeviceName.empty() ? screen.soundDriver : system->indexOfDevice(screen.soundDeviceName);
+    if (result == SoundOk) result = system->open(device, audioCallback, this);
     if (result != SoundOk) {
       report(soundErrorText(result), "Sound::init");
       return 1;

@@ -45,8 +45,13 @@ class Sound {
   // Starts SDL audio and appends the playback device names of SDL's default
   // backend to `drivers`. 0, or 1 after a message box.
   int getDeviceName(std::vector<std::string>& drivers);
-  // Opens the output of screen.outputType / screen.soundDriver and the music
-  // from the archive. 0 = ready; 1 = the show stays silent (reported).
+  // Appends the playback device names of an output method's backend (none
+  // for a method without one), switching SDL to that backend.
+  void listDevicesFor(int outputType, std::vector<std::string>& names);
+  // Opens the output of screen.outputType, on the device named
+  // screen.soundDeviceName (when set; a device gone meanwhile means the
+  // default one) or else number screen.soundDriver, and the music from the
+  // archive. 0 = ready; 1 = the show stays silent (reported).
   int init();
   void play();
   void update();

@@ -96,6 +96,11 @@ void Demo::frame() {
   if (time > showLength) postQuitEvent(0);
 }
 
+void Demo::frameOutOfSight() {
+  sound.update();
+  if (clock.read() > showLength) postQuitEvent(0);
+}
+
 // Whether this frame can be drawn into the targets: the targets exist with
 // depth, the window is single-sampled, and the active entries are one or more
 // scenes outside any cross-fade or wipe, or exactly an outgoing scene followed

@@ -145,6 +145,9 @@ class Demo {
   // The render set-up: viewport, projection, targets, quad, cube, wipe mask.
   int initRendering();
   void frame();
+  // A turn while the window is out of sight: the music is fed and the show
+  // ends on its time, nothing is drawn.
+  void frameOutOfSight();
 
   // The parts of a frame, in order; the offline renderer calls them with its
   // own clock and spectrum. composeFrame draws the timeline, the composition

@@ -22,6 +22,8 @@ void postQuitEvent(int exitCode) {
 
 bool pollEvent(SDL_Event* event) { return SDL_PollEvent(event) != 0; }
 
+bool waitEvent(SDL_Event* event, int milliseconds) { return SDL_WaitEventTimeout(event, milliseconds) != 0; }
+
 bool isQuitEvent(const SDL_Event& event, int* exitCode) {
   if (quitEventType == 0 || event.type != quitEventType) return false;
   *exitCode = event.user.code;

@@ -12,5 +12,9 @@ void postQuitEvent(int exitCode);
 // Takes one event off the queue. Returns false when the queue is empty.
 bool pollEvent(SDL_Event* event);
 
+// Waits up to `milliseconds` for an event and takes it off the queue.
+// Returns false when none came.
+bool waitEvent(SDL_Event* event, int milliseconds);
+
 // True for our quit event; *exitCode receives its code.
 bool isQuitEvent(const SDL_Event& event, int* exitCode);

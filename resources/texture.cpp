@@ -21,6 +21,7 @@
 #include <new>
 #include <vector>
 
+#include "app/display_modes.h"
 #include "app/log.h"
 #include "app/screen.h"
 #include "resources/image_check.h"
@@ -68,11 +69,18 @@ static int copyPictures(const DecodedImage& image, DecodedPictures& pictures) {
   return 0;
 }
 
+// A driver without anisotropic filtering would raise GL_INVALID_ENUM for the
+// parameter; the dialog then offered "None" anyway.
+static void setMaxAnisotropy(GLenum target, float level) {
+  if (hasAnisotropicFiltering((const char*)glGetString(GL_EXTENSIONS)))
+    glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, level);
+}
+
 // Fills the texture object `name` with the pictures; it is left bound.
 static void fillTexture(GLuint name, const DecodedPictures& pictures) {
   GLenum target = pictures.target();
   glBindTexture(target, name);
-  if (target == GL_TEXTURE_2D) glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, screen.anisotropy);
+  if (target == GL_TEXTURE_2D) setMaxAnisotropy(target, screen.anisotropy);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(target, GL_GENERATE_MIPMAP, GL_TRUE);

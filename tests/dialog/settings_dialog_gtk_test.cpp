@@ -11,6 +11,7 @@
 
 #include "app/screen.h"
 #include "app/settings_dialog.h"
+#include "audio/output_methods_linux.h"
 #include "tests/dialog/screen_fixture.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
@@ -83,7 +84,7 @@ struct SettingsDialog : ::testing::Test {
   CurrentDirectory here{dir.path};
   Script script;
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);  // the desktop size comes from SDL
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     fillFixtureScreen(screen, {0, 4, 8});
     capturedMessages().clear();
   }
@@ -216,6 +217,30 @@ TEST_F(SettingsDialog, ChoosingTheSecondDeviceRefillsTheResolutions) {
   EXPECT_EQ(screen.height, 600);
   EXPECT_EQ(screen.outputType, 5);
   EXPECT_TRUE(screen.showStats);
+}
+
+// The sound device list is the chosen output method's, and the device picked
+// there is the one Start hands on, by name.
+TEST_F(SettingsDialog, AnotherOutputMethodRefillsTheSoundDevices) {
+  screen.soundDeviceLister = [](int outputType, std::vector<std::string>& names) {
+    if (outputType == OutputAlsa) names = {"HDA Intel PCH", "HDMI 0", "USB Audio"};
+  };
+  int listed = 0;
+  script.steps = {
+      [&](GtkWidget* d) {
+        gtk_combo_box_set_active(GTK_COMBO_BOX(findNamed(d, "outputMethod")), 3);  // ALSA
+        GtkComboBox* devices = GTK_COMBO_BOX(findNamed(d, "soundDevice"));
+        listed = gtk_tree_model_iter_n_children(gtk_combo_box_get_model(devices), nullptr);
+        gtk_combo_box_set_active(devices, 2);
+      },
+      [](GtkWidget* d) { gtk_button_clicked(GTK_BUTTON(findNamed(d, "start"))); },
+  };
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(listed, 3);
+  EXPECT_TRUE(screen.accepted);
+  EXPECT_EQ(screen.outputType, OutputAlsa);
+  EXPECT_EQ(screen.soundDriver, 2);
+  EXPECT_EQ(screen.soundDeviceName, "USB Audio");
 }
 
 }  // namespace

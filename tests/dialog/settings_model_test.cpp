@@ -21,7 +21,7 @@ TEST(SettingsModel, SampleListHasEachCountOnceInOrderWithEightPreselected) {
   Screen screen;
   fillFixtureScreen(screen, {0, 0, 2, 2, 4, 4, 8, 8, 16, 16, 0, 8});
   SettingsModel model;
-  model.fill(screen, 1280, 1024);
+  model.fill(screen);
   EXPECT_EQ(model.antialiasingItems, (Items{"None", "2 samples", "4 samples", "8 samples", "16 samples"}));
   EXPECT_EQ(model.sampleChoices, (std::vector<int>{0, 2, 4, 8, 16}));
   EXPECT_EQ(model.antialiasingSelection, 3);
@@ -43,7 +43,7 @@ TEST(SettingsModel, WithoutAnEightSampleFormatNoneStaysSelected) {
     Screen screen;
     fillFixtureScreen(screen, c.samples);
     SettingsModel model;
-    model.fill(screen, 1280, 1024);
+    model.fill(screen);
     EXPECT_EQ(model.antialiasingItems.size(), c.items);
     EXPECT_EQ(model.antialiasingSelection, 0);
     EXPECT_EQ(model.sampleChoices[0], 0);
@@ -55,44 +55,23 @@ TEST(SettingsModel, SampleListHoldsAtMostSixteenCounts) {
   fillFixtureScreen(screen, {});
   for (int s = 1; s <= 40; ++s) screen.devices[0].pixelFormats.push_back({s, s});
   SettingsModel model;
-  model.fill(screen, 1280, 1024);
+  model.fill(screen);
   EXPECT_EQ(model.sampleChoices.size(), 16u);
   EXPECT_EQ(model.antialiasingItems.size(), 16u);
   EXPECT_EQ(model.antialiasingItems.back(), "15 samples");
   EXPECT_EQ(model.antialiasingSelection, 8);  // "8 samples" is entry 8
 }
 
-TEST(SettingsModel, ResolutionPreselectionFollowsTheDesktopSize) {
-  struct Case {
-    int desktopWidth, desktopHeight;
-    int selected;
-  };
-  const Case cases[] = {
-      {1280, 1024, 3},  // three modes of that size: the last one listed
-      {1024, 768, 0},
-      {1600, 1200, 4},
-      {1920, 1080, 0},  // no mode of the desktop's size: the first stays selected
-  };
-  for (const Case& c : cases) {
-    Screen screen;
-    fillFixtureScreen(screen, {});
-    SettingsModel model;
-    model.fill(screen, c.desktopWidth, c.desktopHeight);
-    EXPECT_EQ(model.resolutionSelection, c.selected) << c.desktopWidth << "x" << c.desktopHeight;
-    EXPECT_EQ(model.resolutionItems[1], "1280 x 1024, 32 bpp @ 60 Hz");
-  }
-}
-
 TEST(SettingsModel, ChangingTheDeviceRefillsOnlyTheResolutions) {
   Screen screen;
   fillFixtureScreen(screen, {0, 4, 8});
   SettingsModel model;
-  model.fill(screen, 1280, 720);
+  model.fill(screen);
   model.anisotropySelection = 2;
   Items antialiasing = model.antialiasingItems;
   Items anisotropy = model.anisotropyItems;
 
-  model.selectDevice(screen, 1, 1280, 720);
+  model.selectDevice(screen, 1);
   EXPECT_EQ(model.resolutionItems, (Items{"800 x 600, 32 bpp @ 60 Hz", "1280 x 720, 32 bpp @ 60 Hz"}));
   EXPECT_EQ(model.resolutionSelection, 1);
   EXPECT_EQ(model.antialiasingItems, antialiasing);
@@ -112,7 +91,7 @@ TEST(SettingsModel, ChangingTheDeviceRefillsOnlyTheResolutions) {
   // format list, which means no multisampling.
   EXPECT_EQ(screen.samples, 8);
 
-  model.selectDevice(screen, 7, 1280, 720);  // not a listed device: nothing changes
+  model.selectDevice(screen, 7);  // not a listed device: nothing changes
   EXPECT_EQ(model.deviceSelection, 1);
   EXPECT_EQ(model.resolutionItems.size(), 2u);
 }
@@ -136,7 +115,7 @@ TEST(SettingsModel, AnisotropyListHoldsPowersOfTwoUpToTheLimit) {
     screen.devices[0].maxAnisotropy = c.limit;
     screen.devices[1].maxAnisotropy = 64.0f;  // never consulted
     SettingsModel model;
-    model.fill(screen, 1280, 1024);
+    model.fill(screen);
     EXPECT_EQ(model.anisotropyItems, c.items) << c.limit;
     EXPECT_EQ(model.anisotropySelection, 0);
   }
@@ -145,7 +124,7 @@ TEST(SettingsModel, AnisotropyListHoldsPowersOfTwoUpToTheLimit) {
   fillFixtureScreen(screen, {});
   screen.devices[0].maxAnisotropy = std::numeric_limits<float>::infinity();
   SettingsModel model;
-  model.fill(screen, 1280, 1024);
+  model.fill(screen);
   EXPECT_EQ(model.anisotropyItems.back(), "1048576");  // bounded, never endless
 }
 
@@ -159,7 +138,7 @@ TEST(SettingsModel, AnisotropyIsTwoToTheSelectedIndexAndOneForNone) {
     Screen screen;
     fillFixtureScreen(screen, {});
     SettingsModel model;
-    model.fill(screen, 1280, 1024);
+    model.fill(screen);
     model.anisotropySelection = c.selection;
     Log log;
     ASSERT_EQ(model.start(screen, log), 0);
@@ -173,7 +152,7 @@ TEST(SettingsModel, StartWithoutCreateLogWritesNoFile) {
   Screen screen;
   fillFixtureScreen(screen, {8});
   SettingsModel model;
-  model.fill(screen, 1280, 1024);
+  model.fill(screen);
   model.fullscreen = false;
   model.showStats = true;
   Log log;
@@ -195,7 +174,7 @@ TEST(SettingsModel, StartWithCreateLogWritesTheSummaryAfterLogCreated) {
   Screen screen;
   fillFixtureScreen(screen, {0, 4, 8});
   SettingsModel model;
-  model.fill(screen, 1280, 1024);
+  model.fill(screen);
   model.createLog = true;
   model.vsync = false;
   model.antialiasingSelection = 1;
@@ -234,7 +213,7 @@ TEST(SettingsModel, SoundDriverAndOutputMethod) {
     if (!c.drivers) screen.soundDrivers.clear();
     screen.outputType = 42;
     SettingsModel model;
-    model.fill(screen, 1280, 1024);
+    model.fill(screen);
     if (!c.drivers) {
       EXPECT_EQ(model.soundDeviceSelection, -1);
     }
@@ -251,7 +230,7 @@ TEST(SettingsModel, OutputMethodListIsThePlatformTable) {
   Screen screen;
   fillFixtureScreen(screen, {});
   SettingsModel model;
-  model.fill(screen, 1280, 1024);
+  model.fill(screen);
   EXPECT_EQ(model.outputMethodItems,
             (Items{"Auto detect best method", "PulseAudio", "PipeWire", "ALSA", "JACK", "No Sound"}));
   EXPECT_EQ(model.outputMethodSelection, 0);
@@ -271,7 +250,7 @@ TEST(SettingsModel, StartRefusesWithoutADeviceOrAMode) {
     if (c.noDevices) screen.devices.clear();
     if (c.noModes) screen.devices[0].modes.clear();
     SettingsModel model;
-    model.fill(screen, 1280, 1024);
+    model.fill(screen);
     EXPECT_FALSE(model.canStart());
     Log log;
     EXPECT_EQ(model.start(screen, log), 1);
@@ -287,7 +266,7 @@ TEST(SettingsModel, CheckBoxesStartFromTheScreenAndLeaveClearsAccepted) {
   screen.fullscreen = false;
   screen.showStats = true;
   SettingsModel model;
-  model.fill(screen, 1280, 1024);
+  model.fill(screen);
   EXPECT_FALSE(model.fullscreen);
   EXPECT_TRUE(model.vsync);
   EXPECT_TRUE(model.showStats);

@@ -200,6 +200,28 @@ TEST_F(DisplayGl, ReportWritesTheDriverAfterTheSettings) {
   EXPECT_NE(log.find("GL_EXT_texture_filter_anisotropic"), std::string::npos);
 }
 
+// A system that scales the window (Windows, for a process it takes for
+// unaware of DPI) hands back a drawable of another size: the show draws at
+// that size, and the log says so once.
+TEST_F(DisplayGl, ADrawableOfAnotherSizeIsFollowedAndLogged) {
+  provided.createLog = true;
+  readDrawableSize = [](SDL_Window*, int* width, int* height) {
+    *width = 512;
+    *height = 288;
+  };
+  int result = screen.init();
+  readDrawableSize = SDL_GL_GetDrawableSize;
+  ASSERT_EQ(result, 0) << messagesText();
+  EXPECT_EQ(screen.width, 512);
+  EXPECT_EQ(screen.height, 288);
+  coreLog.stream.flush();
+  std::string log = readTextFile(dir.file("Core.log"));
+  const std::string line = "\nDrawable size: 512x288 (asked for 640x360)\n";
+  size_t at = log.find(line);
+  ASSERT_NE(at, std::string::npos) << log.substr(0, 300);
+  EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged twice";
+}
+
 TEST_F(DisplayGl, NoLogNoFile) {
   ASSERT_EQ(screen.init(), 0) << messagesText();
   EXPECT_TRUE(readBinaryFile(dir.file("Core.log")).empty());

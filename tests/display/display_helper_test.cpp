@@ -19,7 +19,7 @@ TEST(DisplayModes, LabelReadsLikeTheDialogShowsIt) {
   EXPECT_EQ(modeLabel(2560, 1440, 100), "2560 x 1440, 32 bpp @ 100 Hz");
 }
 
-TEST(DisplayModes, OnlyFourBytePixelsAtSixtyToHundredHertzAreOffered) {
+TEST(DisplayModes, OnlyFourBytePixelsAtFiftyNineToHundredHertzAreOffered) {
   struct Case {
     Uint32 format;
     int refresh;
@@ -27,7 +27,8 @@ TEST(DisplayModes, OnlyFourBytePixelsAtSixtyToHundredHertzAreOffered) {
   };
   const Case cases[] = {
       {SDL_PIXELFORMAT_RGB888, 60, true},    {SDL_PIXELFORMAT_RGB888, 100, true},
-      {SDL_PIXELFORMAT_ARGB8888, 85, true},  {SDL_PIXELFORMAT_RGB888, 59, false},
+      {SDL_PIXELFORMAT_ARGB8888, 85, true},  {SDL_PIXELFORMAT_RGB888, 59, true},
+      {SDL_PIXELFORMAT_RGB888, 58, false},
       {SDL_PIXELFORMAT_RGB888, 101, false},  {SDL_PIXELFORMAT_RGB888, 0, false},
       {SDL_PIXELFORMAT_RGB565, 60, false},   {SDL_PIXELFORMAT_RGB24, 60, false},
       {SDL_PIXELFORMAT_INDEX8, 60, false},
@@ -38,7 +39,7 @@ TEST(DisplayModes, OnlyFourBytePixelsAtSixtyToHundredHertzAreOffered) {
   }
 }
 
-// The Win32 mode list gives bits per pixel; only its 32-bit modes at 60 to
+// The Win32 mode list gives bits per pixel; only its 32-bit modes at 59 to
 // 100 Hz may be offered, and SDL must be able to find the mode again.
 TEST(DisplayModes, Win32ModeFiguresBecomeSdlModes) {
   struct Case {
@@ -46,7 +47,7 @@ TEST(DisplayModes, Win32ModeFiguresBecomeSdlModes) {
     int frequency;
     bool offered;
   };
-  const Case cases[] = {{32, 60, true},  {32, 100, true}, {32, 59, false}, {32, 101, false},
+  const Case cases[] = {{32, 60, true},  {32, 100, true}, {32, 59, true},  {32, 58, false}, {32, 101, false},
                         {24, 60, false}, {16, 75, false}, {15, 75, false}, {8, 60, false},
                         {4, 60, false},  {0, 60, false}};
   for (const Case& c : cases) {
@@ -79,6 +80,18 @@ TEST(DisplayModes, OfferedModesKeepSdlOrderAndFallBackToTheDesktop) {
   EXPECT_EQ(offered[0].mode.w, 1920);
 
   EXPECT_TRUE(offeredModes({}, desktop, false).empty());
+}
+
+// A 59.94 Hz panel reports every mode at 59 Hz: all of them are listed, not
+// only the desktop mode standing in.
+TEST(DisplayModes, AFiftyNineHertzPanelListsAllItsModes) {
+  SDL_DisplayMode desktop = mode(SDL_PIXELFORMAT_RGB888, 1920, 1080, 59);
+  std::vector<SDL_DisplayMode> all = {desktop, mode(SDL_PIXELFORMAT_RGB888, 1600, 900, 59),
+                                      mode(SDL_PIXELFORMAT_RGB888, 1280, 720, 59)};
+  std::vector<DisplayMode> offered = offeredModes(all, desktop, true);
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0].label, "1920 x 1080, 32 bpp @ 59 Hz");
+  EXPECT_EQ(offered[2].label, "1280 x 720, 32 bpp @ 59 Hz");
 }
 
 TEST(WindowPlacement, CentresByTheUsableAreasRightAndBottomEdges) {

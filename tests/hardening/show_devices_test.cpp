@@ -28,6 +28,7 @@
 #include "platform/counter.h"
 #include "resources/loader.h"
 #include "tests/support/message_capture.h"
+#include "tests/support/small_show_settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -48,15 +49,7 @@ const CounterSource steppingClock = {sdlRate, stepFifthOfASecond};
 
 int chosenOutput = OutputNoSound;
 int provideSmallWindow(Screen& s) {
-  s.accepted = true;
-  s.fullscreen = false;
-  s.width = 256;
-  s.height = 144;
-  s.vsync = false;
-  s.samples = 0;
-  s.anisotropy = 1.0f;
-  s.outputType = chosenOutput;
-  s.soundDriver = -1;
+  acceptSmallShowSettings(s, chosenOutput);
   return 0;
 }
 

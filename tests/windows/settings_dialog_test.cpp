@@ -43,7 +43,7 @@ DisplayMode mode(int width, int height, int refresh) {
 }
 
 // Two adapters. The first has a mode of the desktop's size at 60 and 75 Hz
-// (the later one is preselected) and formats with 0, 4, 8, 8 and 2 samples;
+// (its desktop runs the later one, which is preselected) and formats with 0, 4, 8, 8 and 2 samples;
 // the second has one mode and no formats.
 void fillScreen(Screen& screen) {
   screen = Screen();
@@ -52,6 +52,7 @@ void fillScreen(Screen& screen) {
   first.maxAnisotropy = 16.0f;
   first.modes = {mode(1024, 768, 60), mode(desktopWidth(), desktopHeight(), 60),
                  mode(desktopWidth(), desktopHeight(), 75)};
+  first.desktopMode = displayModeOf(desktopWidth(), desktopHeight(), 32, 75);
   for (int samples : {0, 4, 8, 8, 2}) first.pixelFormats.push_back({(int)first.pixelFormats.size() + 1, samples});
   DisplayDevice second;
   second.index = 1;
@@ -142,7 +143,7 @@ void returnStartsWithTheChoices() {
   });
   if (!screen.accepted) fail("Return did not start");
   expectEqual("deviceIndex", screen.deviceIndex, 0);
-  expectEqual("modeIndex (the last mode of the desktop's size)", screen.modeIndex, 2);
+  expectEqual("modeIndex (the desktop's mode)", screen.modeIndex, 2);
   expectEqual("width", screen.width, desktopWidth());
   expectEqual("height", screen.height, desktopHeight());
   expectEqual("samples (8 preselected)", screen.samples, 8);
