@@ -50,6 +50,29 @@ void checkAdapters() {
     desktopFound = desktopFound || (mode.mode.w == GetSystemMetrics(SM_CXSCREEN) &&
                                     mode.mode.h == GetSystemMetrics(SM_CYSCREEN));
   if (!desktopFound) fail("no mode of the desktop's size");
+
+  // Each adapter's own current mode is kept for the dialog, and its SDL
+  // display is the one whose monitor carries the adapter's name.
+  for (const DisplayDevice& device : devices) {
+    DEVMODEA current = {};
+    current.dmSize = sizeof current;
+    if (!EnumDisplaySettingsA(device.name.c_str(), ENUM_CURRENT_SETTINGS, &current)) continue;
+    if (device.desktopMode.w != (int)current.dmPelsWidth || device.desktopMode.h != (int)current.dmPelsHeight)
+      fail(device.description + ": desktop mode " + std::to_string(device.desktopMode.w) + "x" +
+           std::to_string(device.desktopMode.h));
+    int chosen = preselectedMode(device.modes, device.desktopMode);
+    if (chosen < 0 || device.modes[chosen].mode.w != (int)current.dmPelsWidth ||
+        device.modes[chosen].mode.h != (int)current.dmPelsHeight)
+      fail(device.description + ": the desktop's mode is not preselected");
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(device.index, &bounds) != 0) continue;
+    MONITORINFOEXA monitor = {};
+    monitor.cbSize = sizeof monitor;
+    POINT centre = {bounds.x + bounds.w / 2, bounds.y + bounds.h / 2};
+    if (!GetMonitorInfoA(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST), &monitor) ||
+        device.name != monitor.szDevice)
+      fail(device.description + ": SDL display " + std::to_string(device.index) + " is monitor " + monitor.szDevice);
+  }
 }
 
 void checkPixelFormats() {
