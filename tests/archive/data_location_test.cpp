@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/text.h"
 #include "resources/data_location.h"
@@ -17,6 +18,11 @@ struct Places {
 };
 
 const char* const kFolderNames[] = {"program", "Démos ★ 2026", "Демо", "デモ"};
+
+// The program's side is made through the standard's own UTF-8 paths, not the
+// program's, as Windows would name a folder someone unpacked the show into.
+void makeFolder(const std::string& utf8Path) { std::filesystem::create_directories(std::filesystem::u8path(utf8Path)); }
+void makeArchive(const std::string& utf8Path) { std::ofstream(std::filesystem::u8path(utf8Path)) << "PK"; }
 
 }  // namespace
 
@@ -42,21 +48,17 @@ TEST(DataLocation, BesideTheProgramThenTheCurrentFolderThenTheInstalledCopy) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(folderName) + ": " + c.what);
       TempDir current;
-      std::filesystem::create_directories(pathFromUtf8(programFolder));
-      std::filesystem::create_directories(pathFromUtf8(installed).parent_path());
+      makeFolder(programFolder);
+      makeFolder(dir.file(std::string(folderName) + " share"));
       if (c.places.here) {
         ASSERT_TRUE(writeBinaryFile(current.file("data.zip"), {'P', 'K'}));
       }
-      if (c.places.beside) {
-        ASSERT_TRUE(writeBinaryFile(programFolder + "/data.zip", {'P', 'K'}));
-      }
-      if (c.places.installed) {
-        ASSERT_TRUE(writeBinaryFile(installed, {'P', 'K'}));
-      }
+      if (c.places.beside) makeArchive(programFolder + "/data.zip");
+      if (c.places.installed) makeArchive(installed);
       CurrentDirectory cwd(current.path);
       EXPECT_EQ(chooseArchivePath(programFolder, installed), c.expected);
-      std::filesystem::remove(pathFromUtf8(programFolder + "/data.zip"));
-      std::filesystem::remove(pathFromUtf8(installed));
+      std::filesystem::remove(std::filesystem::u8path(programFolder + "/data.zip"));
+      std::filesystem::remove(std::filesystem::u8path(installed));
     }
   }
 }
