@@ -3,6 +3,7 @@
 #include "app/log.h"
 
 #include "platform/message_box.h"
+#include "platform/text.h"
 
 Log::~Log() {
   if (enabled) stream.close();
@@ -10,7 +11,7 @@ Log::~Log() {
 
 int Log::createLogFile() {
   if (enabled) return 0;
-  stream.open("Core.log", std::ios::out | std::ios::trunc);
+  stream.open(pathFromUtf8("Core.log"), std::ios::out | std::ios::trunc);
   if (!stream.is_open() || stream.fail()) {
     showMessageBox("Error creating log file", "Log", MessageIconError);
     return 1;

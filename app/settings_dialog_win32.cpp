@@ -8,7 +8,13 @@
 // box and Alt+F4 (WM_CLOSE) are the model's leave: the show then ends
 // quietly with exit code 1. A new device refills the resolution list, a new
 // output method the sound device list.
+//
+// The dialog is a Unicode one (the W calls): its lists show the model's UTF-8
+// texts, a sound device named "Kopfhörer" among them, converted once at the
+// boundary (platform/text_windows.h). The manifest's Common Controls 6 give it
+// the system's themed controls.
 #include <windows.h>
+#include <commctrl.h>
 
 #include "app/log.h"
 #include "app/screen.h"
@@ -16,6 +22,7 @@
 #include "app/settings_dialog_ids.h"
 #include "app/settings_model.h"
 #include "platform/message_box.h"
+#include "platform/text_windows.h"
 
 SettingsProvider settingsProvider = runSettingsDialog;
 
@@ -27,13 +34,14 @@ struct DialogState {
 };
 
 void fillList(HWND dialog, int id, const std::vector<std::string>& items, int selection) {
-  SendDlgItemMessageA(dialog, id, CB_RESETCONTENT, 0, 0);
-  for (const std::string& item : items) SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, (LPARAM)item.c_str());
-  SendDlgItemMessageA(dialog, id, CB_SETCURSEL, (WPARAM)selection, 0);  // -1 leaves it empty
+  SendDlgItemMessageW(dialog, id, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items)
+    SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, (LPARAM)utf8ToWide(item).c_str());
+  SendDlgItemMessageW(dialog, id, CB_SETCURSEL, (WPARAM)selection, 0);  // -1 leaves it empty
 }
 
 int selectionOf(HWND dialog, int id) {
-  LRESULT index = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+  LRESULT index = SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0);
   return index == CB_ERR ? -1 : (int)index;
 }
 
@@ -94,11 +102,11 @@ void onLeave(HWND dialog, DialogState* state) {
 }
 
 INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  DialogState* state = (DialogState*)GetWindowLongPtrA(dialog, DWLP_USER);
+  DialogState* state = (DialogState*)GetWindowLongPtrW(dialog, DWLP_USER);
   switch (message) {
     case WM_INITDIALOG:
       state = (DialogState*)lParam;
-      SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)state);
+      SetWindowLongPtrW(dialog, DWLP_USER, (LONG_PTR)state);
       initDialog(dialog, state);
       return TRUE;  // the system gives the focus to Start, the first tab stop
     case WM_COMMAND:
@@ -133,7 +141,11 @@ INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
 int runSettingsDialog(Screen& screen) {
   DialogState state;
   state.screen = &screen;
-  INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr,
+  // Loads Common Controls 6 before the first control is made, so the dialog's
+  // controls are its themed ones (older systems needed the call for that).
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr,
                                    settingsDialogProc, (LPARAM)&state);
   if (result == -1) {
     showMessageBox("DialogBoxParam() failed.", "Screen::init", MessageIconError);

@@ -58,7 +58,7 @@ find_package(GTest REQUIRED CONFIG)
 add_library(vv_platform_libraries INTERFACE)
 target_link_libraries(vv_platform_libraries INTERFACE
   vv_sdl vv_glew vv_vorbisfile vv_kissfft vv_freetype vv_png vv_jpeg vv_zlib
-  glu32 opengl32 Threads::Threads)
+  glu32 opengl32 comctl32 Threads::Threads)
 # Static C and C++ run-times and pthreads for every program.
 add_link_options(-static -static-libgcc -static-libstdc++)
 

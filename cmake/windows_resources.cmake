@@ -1,5 +1,6 @@
 # The Windows build's resources (app/show_resources.rc): the settings dialog,
-# the program icon and the version record, for the show and for the test
+# the program icon, the version record and the manifest
+# (app/verivurid.manifest), for the show and for the test
 # program that checks the dialog. The icon file is drawn by the Linux build's
 # verivurid-icon (tools/desktop), which writes build/windows/verivurid.ico;
 # VV_WINDOWS_ICON names it.
@@ -20,6 +21,7 @@ function(vv_add_show_resources target)
   target_sources(${target} PRIVATE ${script})
   # The resource compiler finds the icon through its include directories.
   set_property(SOURCE ${script} APPEND PROPERTY INCLUDE_DIRECTORIES ${folder})
-  set_property(SOURCE ${script} APPEND PROPERTY OBJECT_DEPENDS ${VV_WINDOWS_ICON})
+  set_property(SOURCE ${script} APPEND PROPERTY OBJECT_DEPENDS ${VV_WINDOWS_ICON}
+    ${VV_RESOURCE_ROOT}/app/verivurid.manifest)
   target_include_directories(${target} PRIVATE ${VV_RESOURCE_ROOT})
 endfunction()

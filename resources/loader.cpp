@@ -11,6 +11,7 @@
 
 #include "app/log.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 #include "resources/load_failure.h"
 #include "resources/data_location.h"
 
@@ -64,8 +65,9 @@ static std::string entryIgnoringCase(const std::string& folder, const std::strin
   // The listing leaves out "." (and ".."), which every folder has.
   if (part == ".") return part;
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    std::string name = entry->path().filename().string();
+  for (fs::directory_iterator entry(pathFromUtf8(folder), error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::string name = utf8FromPath(entry->path().filename());
     if (sameItemName(name, part)) return name;
   }
   return "";
@@ -79,7 +81,7 @@ std::string Loader::loosePath(const char* name) const {
     if (c == '\\') c = '/';
   std::string path = looseFolder + "/" + item;
   std::error_code error;
-  fs::file_status status = fs::status(path, error);
+  fs::file_status status = fs::status(pathFromUtf8(path), error);
   if (!fs::exists(status)) {
     // Spelt otherwise: each part of the name looked up in its folder.
     path = looseFolder;
@@ -91,7 +93,7 @@ std::string Loader::loosePath(const char* name) const {
       path += "/" + part;
       start = end + 1;
     }
-    status = fs::status(path, error);
+    status = fs::status(pathFromUtf8(path), error);
     if (!fs::exists(status)) return "";
   }
   if (!fs::is_regular_file(status)) return "";
@@ -103,13 +105,13 @@ std::string Loader::loosePath(const char* name) const {
 // under way) fails the read, and the caller's load fails as for a damaged item.
 static uint32_t looseFileSize(const std::string& path) {
   std::error_code error;
-  uintmax_t size = fs::file_size(path, error);
+  uintmax_t size = fs::file_size(pathFromUtf8(path), error);
   if (error || size == 0 || size >= UINT32_MAX) return 0;
   return (uint32_t)size;
 }
 
 static int readLooseFile(const std::string& path, char* buffer, uint32_t size) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  FILE* file = openFile(path, "rb");
   if (!file) return 1;
   size_t read = std::fread(buffer, 1, size, file);
   bool longer = std::fgetc(file) != EOF;

@@ -22,8 +22,8 @@ class Loader {
   std::string looseName;   // the loose item fileSize last reported on, and its size
   uint32_t looseSize = 0;
 
-  // Opens "data.zip" in the current directory, or the installed copy when the
-  // current directory has none (resources/data_location.h).
+  // Opens the show's data.zip: the one beside the program, else the current
+  // folder's, else the installed copy (resources/data_location.h).
   Loader();
   // Opens the named archive (tools use other names); null opens nothing.
   explicit Loader(const char* archiveName);

@@ -25,6 +25,8 @@
 #include <new>
 #include <string>
 
+#include "platform/text.h"
+
 // ----------------------------------------------------------------------------
 // [SECTION] handle and little helpers
 // ----------------------------------------------------------------------------
@@ -147,7 +149,7 @@ static int64_t findEndRecord(ArchiveHandle* h) {
 int openArchive(const char* fileName, const char* password, ArchiveHandle** handle) {
   if (!handle || !fileName) return ArchiveBadArgument;
   *handle = nullptr;
-  FILE* file = std::fopen(fileName, "rb");
+  FILE* file = openFile(fileName, "rb");
   if (!file) return ArchiveCannotOpen;
 
   ArchiveHandle* h = new (std::nothrow) ArchiveHandle;

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "app/log.h"
+#include "platform/text.h"
+#include "resources/data_location.h"
 #include "resources/loader.h"
 #include "tests/archive/zip_builder.h"
 #include "tests/support/message_capture.h"
@@ -125,6 +127,22 @@ TEST_F(LoaderFixture, AMissingOrDamagedArchiveIsReportedOnce) {
     EXPECT_EQ(capturedMessages()[0].caption, "Loader::loader");
     EXPECT_EQ(archive.fileSize("a"), 0u);
   }
+}
+
+// With no data.zip anywhere the box keeps its one text, and the log names
+// every place looked at, in order: beside this program, the current folder.
+TEST_F(LoaderFixture, NoDataZipAnywhereNamesThePlacesTried) {
+  ASSERT_EQ(coreLog.createLogFile(), 0);
+  capturedMessages().clear();
+  Loader archive;
+  EXPECT_FALSE(archive.opened);
+  ASSERT_EQ(capturedMessages().size(), 1u);
+  EXPECT_EQ(capturedMessages()[0].text, "Data file not found.");
+  coreLog.stream.flush();
+  std::string log = readTextFile(dir.file("Core.log"));
+  std::string here = utf8FromPath(std::filesystem::current_path() / "data.zip");
+  EXPECT_NE(log.find("\ndata.zip: none found at " + executableFolder() + "/data.zip, " + here), std::string::npos)
+      << log;
 }
 
 // The preview's loose files: an item found under the loose folder as a regular

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The show binary as a person meets it:
-#  1. no data.zip, no display: exit 1 at once, the message on stderr;
+#  1. no data.zip, no display: exit 1 at once, the message on stderr, after
+#     a line naming the places looked at; started from a folder that holds
+#     someone else's (damaged) data.zip, the show opens its own, beside it;
 #  2. no data.zip (and a damaged one) under X: the message box appears, no show
 #     window opens, OK ends the program with exit 1;
 #  3. with data.zip: the settings dialog (if shown) is accepted with Return, the
@@ -21,8 +23,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 own_xvfb="$(cd "$(dirname "$0")/../../scripts" && pwd)/own-xvfb.sh"
 
 caption='Quib#35 Verivurid v1.0.0.15 (2008/10/19 00:05:19)'
-# The show also finds a data.zip beside itself, and the build puts one there:
-# the cases without a usable data.zip run a copy of the show standing alone.
+# The show opens the data.zip beside itself first, and the build puts one
+# there: the cases with no data.zip or another one run a copy of the show
+# standing alone.
 mkdir -p "$work/alone"
 cp "$show" "$work/alone/verivurid"
 alone="$work/alone/verivurid"
@@ -33,6 +36,15 @@ mkdir -p "$work/empty"
 rc=$?
 [ "$rc" = 1 ] || fail "no data.zip, no display: exit code $rc, expected 1"
 grep -q '^Loader::loader: Data file not found\.$' "$work/err1" || fail "no data.zip: message missing on stderr"
+grep -qxF "data.zip: none found at $work/alone/data.zip, $work/empty/data.zip, $work/alone/../share/verivurid/data.zip" \
+  "$work/err1" || { fail "no data.zip: the places looked at are not named on stderr"; cat "$work/err1"; }
+# Beside the show is its own data.zip: it is opened, and the show goes on to
+# the display (there is none) instead of reporting the other one.
+mkdir -p "$work/foreign"
+head -c 5000 /dev/urandom >"$work/foreign/data.zip"
+(cd "$work/foreign" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$show" >"$work/out1b" 2>"$work/err1b")
+grep -q 'Loader::loader' "$work/err1b" && fail "a data.zip in the current folder was opened before the show's own"
+grep -q . "$work/err1b" || fail "no display: the show said nothing on stderr"
 
 # --- 2. under X: the box, and no show window ----------------------------------
 # The driver (tests/support/start_show.sh) accepts the settings dialog if it
@@ -75,7 +87,7 @@ perl -e '
   substr($zip, $data + 5 + $_, 1) ^= "\x5A" for 0 .. 39;
   open(my $out, ">:raw", $ARGV[1]) or die; print $out $zip;
 ' "$bin_dir/data.zip" "$work/broken/data.zip" || fail "could not build the damaged data.zip"
-out=$(box "$work/broken" "decompressing file error")
+out=$(box "$work/broken" "decompressing file error" "$alone")
 echo "$out" | grep -q 'NO_WINDOW' && fail "damaged item: no \"decompressing file error\" box"
 echo "$out" | grep -qx 'EXIT=1' || { fail "damaged item: expected exit 1, got: $out"; cat "$work/broken/show-err"; }
 grep -q '^decompressing file error: shaders/bloom-final.cgfx$' "$work/broken/show-err" || fail "damaged item: message missing on stderr"
@@ -96,7 +108,7 @@ with zipfile.ZipFile(sys.argv[1]) as source, zipfile.ZipFile(sys.argv[2], 'w') a
             data = text.replace('void main() {', 'void main() { float refused = vec2(1.0);').encode()
         target.writestr(info, data)
 PY
-out=$(box "$work/refused" "Demo::init")
+out=$(box "$work/refused" "Demo::init" "$alone")
 echo "$out" | grep -q 'NO_WINDOW' && fail "refused effect: no \"Demo::init\" box"
 echo "$out" | grep -qx 'EXIT=1' || { fail "refused effect: expected exit 1, got: $out"; cat "$work/refused/show-err"; }
 [ "$(grep -c '^Demo::init: ' "$work/refused/show-err")" = 1 ] &&

@@ -66,8 +66,10 @@ TEST(RenderRefusals, EachDamageEndsTheRenderWithExitOneAndOneLine) {
   for (const Case& c : cases) {
     TempDir dir;
     ASSERT_TRUE(damagedCopy(dir.file("data.zip"), c.item, c.replacement)) << c.item;
-    ToolRun run = runInBinDir("cd '" + dir.path + "' && '" VV_BIN_DIR "/verivurid-render' --size 64x36 --out '" +
-                              dir.path + "' --time 100");
+    // A copy of the tool beside the damaged archive, as the built one would
+    // read the data.zip beside it.
+    ToolRun run = runInBinDir("cp '" VV_BIN_DIR "/verivurid-render' '" + dir.path + "/' && cd '" + dir.path +
+                              "' && ./verivurid-render --size 64x36 --out '" + dir.path + "' --time 100");
     EXPECT_EQ(run.exitCode, 1) << c.item << "\n" << run.err;
     EXPECT_EQ(run.err, std::string(c.line) + "\n") << c.item;
     EXPECT_FALSE(fileExists(dir.file("frame_0100000.png"))) << c.item;

@@ -2,7 +2,8 @@
 // to the real dialog (resource 101 and its procedure) from a second thread
 // while runSettingsDialog runs the modal loop, and each case checks what
 // Start wrote to the Screen, or that leaving wrote `accepted` false without
-// a message. Escape must leave the dialog open.
+// a message. Escape must leave the dialog open. Sound device names come from
+// SDL in UTF-8 and must read right in the dialog, read back as UTF-16.
 //
 // A plain program: one "FAIL: ..." line per difference, exit code 1 when
 // there was any, 0 otherwise. Runs under Wine.
@@ -174,6 +175,40 @@ void anotherAdapterRefillsOnlyTheResolutions() {
   expectEqual("height", screen.height, 600);
 }
 
+// The names as SDL gives them (UTF-8), and as the list must hold them.
+void soundDeviceNamesReadAsTheyAreCalled() {
+  struct Name {
+    const char* utf8;
+    const wchar_t* shown;
+  };
+  const Name names[] = {
+      {"Kopfhörer (USB Audio)", L"Kopfhörer (USB Audio)"},
+      {"Динамики", L"Динамики"},
+      {"スピーカー ★", L"スピーカー ★"},
+  };
+  Screen screen;
+  fillScreen(screen);
+  screen.soundDrivers.clear();
+  for (const Name& name : names) screen.soundDrivers.push_back(name.utf8);
+  runCase("sound device names beyond ASCII", screen, [&](HWND dialog) {
+    expectEqual("sound devices", itemCount(dialog, IDC_SOUND_DEVICE), 3);
+    for (int i = 0; i < 3; ++i) {
+      wchar_t text[256] = L"";
+      if (SendDlgItemMessageW(dialog, IDC_SOUND_DEVICE, CB_GETLBTEXTLEN, i, 0) < 256)
+        SendDlgItemMessageW(dialog, IDC_SOUND_DEVICE, CB_GETLBTEXT, i, (LPARAM)text);
+      if (std::wstring(text) != names[i].shown) fail("sound device " + std::to_string(i) + " does not read as called");
+    }
+    // What the closed list shows: the chosen one.
+    SendDlgItemMessageW(dialog, IDC_SOUND_DEVICE, CB_SETCURSEL, 2, 0);
+    wchar_t shown[256] = L"";
+    GetDlgItemTextW(dialog, IDC_SOUND_DEVICE, shown, 256);
+    if (std::wstring(shown) != names[2].shown) fail("the chosen sound device does not read as called");
+    pressKey(GetDlgItem(dialog, IDC_START), VK_RETURN);
+  });
+  if (!screen.accepted) fail("Return did not start");
+  expectEqual("soundDriver", screen.soundDriver, 2);
+}
+
 void everyWayOutLeavesQuietly() {
   struct Way {
     const char* name;
@@ -206,6 +241,7 @@ int main() {
   setMessageBoxSink(countMessage);
   returnStartsWithTheChoices();
   anotherAdapterRefillsOnlyTheResolutions();
+  soundDeviceNamesReadAsTheyAreCalled();
   everyWayOutLeavesQuietly();
   return finishChecks("settings dialog");
 }

@@ -8,7 +8,12 @@
 #  4. no sound device: the "Sound::init" box appears over the full-screen
 #     window and is answered, then the window shows the silent show; Esc ends
 #     it with exit code 0;
-#  5. a damaged data.zip: the "Loader::loader" box, no show window, exit 1.
+#  5. a damaged data.zip: the "Loader::loader" box, no show window, exit 1;
+#  6. the show in folders named beyond ASCII (a table), started from a folder
+#     that holds someone else's data.zip: the dialog comes (the show opened
+#     its own data.zip, beside it), "Create Log" ticked, the show plays, Esc
+#     ends it with exit code 0, and Core.log is in the folder it was started
+#     from.
 # Each case runs under an X server of its own (scripts/own-xvfb.sh), driven by
 # tests/support/start_show.sh; the folders' paths have spaces in them.
 #   show_under_wine_test.sh EXE DATA_ZIP
@@ -93,6 +98,29 @@ out=$(play "$work/damaged" WINDOW='^Loader::loader$' KEY=Return PLAY=0)
 echo "$out" | grep -q 'NO_WINDOW' && fail "damaged data.zip: no \"Loader::loader\" box"
 echo "$out" | grep -q 'SHOW_WINDOW_SEEN' && fail "damaged data.zip: a show window appeared"
 echo "$out" | grep -qx 'EXIT=1' || fail "damaged data.zip: expected exit code 1, got: $out"
+
+# --- 6. folders named beyond ASCII, started from another folder --------------
+# Windows names files in UTF-16; a show that took its folder's name in the
+# ANSI code page would find no "Д" or "★" in it, and no data.zip. The folder it
+# is started from holds a damaged data.zip, as a folder of other demos may:
+# the show's own, beside it, comes first. Shift+Tab from Start reaches
+# "Create Log", the last control in tab order; Space ticks it, Tab comes back
+# to Start. The folder it is started from has the table's name in it too, so
+# Core.log is written into a folder named beyond ASCII.
+for name in "Démos ★ 2026" "Демо" "デモ"; do
+  setup "$name"
+  from="$work/started from $name"  # the current folder: Core.log goes here
+  mkdir -p "$from"
+  head -c 5000 /dev/urandom >"$from/data.zip"
+  out=$(program="$work/$name/verivurid.exe" play "$from" AUDIO=dummy SHOWN=180 PLAY=0 \
+    DIALOG_KEYS="shift+Tab space Tab Return")
+  echo "$out" | grep -qx 'DIALOG_ANSWERED' ||
+    { fail "$name: the dialog never appeared: $out"; head -5 "$from/show-err"; }
+  echo "$out" | grep -qx 'FRAME=shows' || fail "$name: the show did not play: $out"
+  echo "$out" | grep -qx 'EXIT=0' || fail "$name: expected exit code 0 on Esc, got: $out"
+  { [ -f "$from/Core.log" ] && [ "$(head -1 "$from/Core.log" | tr -d '\r')" = "log created." ] &&
+    grep -q '^load ' "$from/Core.log"; } || fail "$name: no Core.log of the show in the folder it was started from"
+done
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"

@@ -44,8 +44,8 @@ const ProgramDescription previewTool = {
     "verivurid-preview",
     "[--size WxH] [--assets DIR]\n"
     "[--size WxH] --bench [--frames N]\n",
-    "Plays the show from data.zip in the current folder (or the one beside the\n"
-    "program, or the installed one) in a window, with a transport and a readout of\n"
+    "Plays the show from the data.zip beside the program (or the one in the\n"
+    "current folder, or the installed one) in a window, with a transport and a readout of\n"
     "the show time, for changing the show. Keys: Space pause; Left/Right 1 s\n"
     "(Shift 10 s); Home to 0; Page Up/Down previous/next boundary of the\n"
     "schedule; comma/period one frame while paused; L loop A, B, clear; Esc quit.\n"

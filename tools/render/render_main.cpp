@@ -1,5 +1,5 @@
-// verivurid-render: renders the show from the data.zip in the current folder
-// (or the one beside it, or the installed one) to PNG files at chosen show times, to a video file,
+// verivurid-render: renders the show from the data.zip beside it (or the one
+// in the current folder, or the installed one) to PNG files at chosen show times, to a video file,
 // or to a contact sheet, or measures frame times per section.
 //
 //   verivurid-render --size 1280x720 --out frames --time 31.5 --time 108.7
@@ -65,9 +65,9 @@ const ProgramDescription renderTool = {
     "--size WxH --bench [--frames N] [--black-scenes]\n"
     "--capture FILE.mp4|FILE.mkv [--size WxH] [--fps N] [--from A] [--to B]\n"
     "--contact-sheet FILE.png [--size WxH] [--frames N]\n",
-    "Renders the show on a fixed clock from data.zip in the current folder (or the\n"
-    "one beside the program, or the installed one), with each frame reacting to\n"
-    "the soundtrack at its show time.\n"
+    "Renders the show on a fixed clock from the data.zip beside the program (or\n"
+    "the one in the current folder, or the installed one), with each frame\n"
+    "reacting to the soundtrack at its show time.\n"
     "\n"
     "Options:\n"
     "  --size WxH             frame size (default 1024x768; capture 1920x1080,\n"
