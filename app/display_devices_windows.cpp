@@ -1,10 +1,11 @@
 // The display adapters as Win32 lists them (see display_devices.h).
 //
-// Adapter i is EnumDisplayDevicesA's entry i; its modes are every mode
-// EnumDisplaySettingsA gives for its DeviceName, in that order, of which the
+// Adapter i is EnumDisplayDevicesW's entry i; its modes are every mode
+// EnumDisplaySettingsW gives for its DeviceName, in that order, of which the
 // show offers the 32-bit ones at 60 to 100 Hz (offeredModes, which also
 // keeps the desktop mode when none qualifies). Only adapters attached to the
-// desktop are kept. The dialog shows the adapter's DeviceString.
+// desktop are kept. The dialog shows the adapter's DeviceString, in UTF-8
+// like every text inside the program (platform/text.h).
 //
 // SDL switches the display mode and places the window by its own display
 // number, so each adapter is matched to an SDL display by name: the monitor
@@ -22,32 +23,33 @@
 
 #include "app/display_devices.h"
 #include "app/display_modes.h"
+#include "platform/text_windows.h"
 
 namespace {
 
-// EnumDisplaySettingsA wants the record cleared and its size set every time.
-bool readMode(const char* deviceName, DWORD number, DEVMODEA* mode) {
+// EnumDisplaySettingsW wants the record cleared and its size set every time.
+bool readMode(const wchar_t* deviceName, DWORD number, DEVMODEW* mode) {
   ZeroMemory(mode, sizeof *mode);
   mode->dmSize = sizeof *mode;
-  return EnumDisplaySettingsA(deviceName, number, mode) != FALSE;
+  return EnumDisplaySettingsW(deviceName, number, mode) != FALSE;
 }
 
-int sdlDisplayNamed(const char* deviceName) {
+int sdlDisplayNamed(const wchar_t* deviceName) {
   int count = SDL_GetNumVideoDisplays();
   for (int i = 0; i < count; ++i) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
     POINT centre = {bounds.x + bounds.w / 2, bounds.y + bounds.h / 2};
     HMONITOR monitor = MonitorFromPoint(centre, MONITOR_DEFAULTTONULL);
-    MONITORINFOEXA info;
+    MONITORINFOEXW info;
     ZeroMemory(&info, sizeof info);
     info.cbSize = sizeof info;
-    if (monitor && GetMonitorInfoA(monitor, &info) && lstrcmpiA(info.szDevice, deviceName) == 0) return i;
+    if (monitor && GetMonitorInfoW(monitor, &info) && lstrcmpiW(info.szDevice, deviceName) == 0) return i;
   }
   return -1;
 }
 
-int sdlDisplayAt(const DEVMODEA& current, int fallback) {
+int sdlDisplayAt(const DEVMODEW& current, int fallback) {
   if ((current.dmFields & DM_POSITION) == 0) return fallback;
   int count = SDL_GetNumVideoDisplays();
   for (int i = 0; i < count; ++i) {
@@ -62,15 +64,15 @@ int sdlDisplayAt(const DEVMODEA& current, int fallback) {
 
 std::vector<DisplayDevice> listDisplayDevices() {
   std::vector<DisplayDevice> devices;
-  DISPLAY_DEVICEA adapter;
+  DISPLAY_DEVICEW adapter;
   for (DWORD i = 0;; ++i) {
     ZeroMemory(&adapter, sizeof adapter);
     adapter.cb = sizeof adapter;
-    if (!EnumDisplayDevicesA(nullptr, i, &adapter, 0)) break;
+    if (!EnumDisplayDevicesW(nullptr, i, &adapter, 0)) break;
     if ((adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) == 0) continue;
 
     std::vector<SDL_DisplayMode> all;
-    DEVMODEA mode;
+    DEVMODEW mode;
     for (DWORD m = 0; readMode(adapter.DeviceName, m, &mode); ++m)
       all.push_back(displayModeOf((int)mode.dmPelsWidth, (int)mode.dmPelsHeight, (int)mode.dmBitsPerPel,
                                   (int)mode.dmDisplayFrequency));
@@ -82,8 +84,8 @@ std::vector<DisplayDevice> listDisplayDevices() {
     device.index = sdlDisplayNamed(adapter.DeviceName);
     if (device.index < 0) device.index = haveDesktop ? sdlDisplayAt(mode, (int)devices.size()) : (int)devices.size();
     if (haveDesktop) device.desktopMode = desktop;
-    device.description = adapter.DeviceString;
-    device.name = adapter.DeviceName;
+    device.description = wideToUtf8(adapter.DeviceString);
+    device.name = wideToUtf8(adapter.DeviceName);
     device.modes = offeredModes(all, desktop, haveDesktop);
     devices.push_back(device);
   }
