@@ -69,8 +69,10 @@ build_libpng() {
 
 build_libjpeg-turbo() { # the C code paths, the library alone: each of its tools' links takes a minute
   local src=$1 prefix=$2 h
+  # Its own GNUInstallDirs takes relative folders as relative to the cache,
+  # and its pkg-config file would point there.
   emcmake_configure "$src" "$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
-    -DWITH_TURBOJPEG=OFF
+    -DWITH_TURBOJPEG=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include"
   cmake --build "$src/_build" -j"$jobs" --target jpeg-static >&2
   mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
   cp "$src/_build/libjpeg.a" "$prefix/lib/"

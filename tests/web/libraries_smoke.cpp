@@ -23,6 +23,7 @@
 
 namespace {
 
+const double kPi = 3.14159265358979323846;
 const int kRate = 44100;
 const int kFftSize = 1024;
 // A sine exactly on an FFT bin, so its energy lands in that bin alone.
@@ -45,7 +46,7 @@ int encodeTone(std::vector<unsigned char>* ogg, int samples) {
   const double frequency = (double)kToneBin * kRate / kFftSize;
   std::vector<float> interleaved(samples * 2);
   for (int i = 0; i < samples; ++i)
-    interleaved[2 * i] = interleaved[2 * i + 1] = 0.5f * (float)std::sin(2.0 * M_PI * frequency * i / kRate);
+    interleaved[2 * i] = interleaved[2 * i + 1] = 0.5f * (float)std::sin(2.0 * kPi * frequency * i / kRate);
   return music::encodeVorbis(interleaved, kRate, 0.4f, ogg);
 }
 
