@@ -3,38 +3,8 @@
 # (VV_WINDOWS_PREFIXES). Everything is linked statically, the C and C++
 # run-times included, so the show needs no DLL of ours: what it imports is
 # Windows' own.
-find_package(PkgConfig REQUIRED)
-set(vv_pkgconfig_dirs)
-foreach(prefix ${VV_WINDOWS_PREFIXES})
-  list(APPEND vv_pkgconfig_dirs ${prefix}/lib/pkgconfig)
-endforeach()
-string(REPLACE ";" ":" vv_pkgconfig_dirs "${vv_pkgconfig_dirs}")
-set(ENV{PKG_CONFIG_LIBDIR} "${vv_pkgconfig_dirs}")
-set(ENV{PKG_CONFIG_PATH} "")
-
-# vv_static_package(TARGET MODULE [DROP flag...]): an interface target with
-# what `pkg-config --static` gives for MODULE, asked on every configure (a
-# changed prefix is seen at once), less the DROP flags.
-function(vv_static_package target module)
-  cmake_parse_arguments(ARG "" "" "DROP" ${ARGN})
-  foreach(part cflags-only-I cflags-only-other libs)
-    execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --static --${part} ${module}
-      OUTPUT_VARIABLE flags RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(failed)
-      message(FATAL_ERROR "pkg-config finds no ${module} in ${vv_pkgconfig_dirs}: scripts/windows-deps.sh builds it")
-    endif()
-    separate_arguments(flags UNIX_COMMAND "${flags}")
-    if(ARG_DROP AND flags)
-      list(REMOVE_ITEM flags ${ARG_DROP})
-    endif()
-    set(${part} ${flags})
-  endforeach()
-  list(TRANSFORM cflags-only-I REPLACE "^-I" "")
-  add_library(${target} INTERFACE)
-  target_include_directories(${target} SYSTEM INTERFACE ${cflags-only-I})
-  target_compile_options(${target} INTERFACE ${cflags-only-other})
-  target_link_libraries(${target} INTERFACE ${libs})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/static_packages.cmake)
+vv_use_prefixes("${VV_WINDOWS_PREFIXES}" scripts/windows-deps.sh)
 
 # SDL2 without its main: sdl2.pc renames every main (-Dmain=SDL_main) and puts
 # SDL2main into every program's link, and only the show's entry wants that

@@ -33,6 +33,9 @@ packages=(
   # The release archive: patchelf gives the libraries it carries their search
   # path; mmdebstrap builds the clean Debian roots the archive is checked in.
   patchelf mmdebstrap
+  # The web build: Emscripten and its node; Chromium, the browser its tests
+  # run in (headless, WebGL 2 on SwiftShader).
+  emscripten nodejs chromium
 )
 
 missing=()
@@ -41,6 +44,12 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm installs the tests' browser driver (tests/web/driver). A node from
+# elsewhere than Debian may bring its own npm and refuse Debian's beside it.
+if ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

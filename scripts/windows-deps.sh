@@ -10,10 +10,8 @@
 #   scripts/windows-deps.sh --prefixes   build what is missing, then print the
 #                                        prefixes as a CMake list on stdout
 #
-# The sources are fetched with `apt-get source` through a private apt state in
-# the cache: its deb-src entries are derived from this machine's own deb
-# entries (same URIs, suites, components and keyring), so no host is written
-# into the repository and the system's apt configuration is left alone.
+# The cache, the private apt state the sources come through and the loop that
+# builds each library once are scripts/deps-common.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,118 +19,16 @@ pins=$root/packaging/windows/deps.txt
 triplet=x86_64-w64-mingw32
 toolchain=$root/cmake/toolchain-mingw64.cmake
 
-default_cache=/var/cache/verivurid/windows-deps
-if [ -z "${VV_WINDOWS_DEPS:-}" ]; then
-  if mkdir -p "$default_cache" 2>/dev/null && [ -w "$default_cache" ]; then
-    VV_WINDOWS_DEPS=$default_cache
-  else
-    VV_WINDOWS_DEPS=${XDG_CACHE_HOME:-$HOME/.cache}/verivurid/windows-deps
-  fi
-fi
-cache=$VV_WINDOWS_DEPS
-mkdir -p "$cache"
-# Build systems that take a relative path relative to the current folder
-# write into the cache, never into the checkout.
-cd "$cache"
-
-print_prefixes=0
-if [ "${1:-}" = "--prefixes" ]; then print_prefixes=1; fi
-
-log() { echo "windows-deps: $*" >&2; }
-
-# One run at a time per cache: a second run waits, then finds the work done.
-exec 9>"$cache/.lock"
-flock 9
-
-# name source version, one line each, comments and blank lines left out.
-read_pins() { grep -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$pins"; }
-
-# The cache key of a library: its name, its Debian version without the epoch
-# (a colon would break the search paths the prefixes go into) and a hash of
-# its recipe below, so a changed pin or a changed build gets a prefix of its
-# own, and checkouts of different ages sharing the cache never rebuild each
-# other's libraries.
-recipe_hash() { declare -f "build_$1" | sha256sum | cut -c1-12; }
-prefix_of() { echo "$cache/$1-${3#*:}-$(recipe_hash "$1")"; }
-
-# ---- the private apt state -------------------------------------------------
-apt_dir=$cache/.apt
-apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
-          -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-          -o "Dir::State::Lists=$apt_dir/lists"
-          -o "Dir::State::status=$apt_dir/status"
-          -o "Dir::Cache=$apt_dir/cache"
-          -o "Debug::NoLocking=1")
-if [ "$(id -u)" -eq 0 ]; then apt_opts+=(-o "APT::Sandbox::User=root"); fi
-
-# Every enabled deb entry of this machine again as deb-src.
-write_deb_src() {
-  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  : > "$apt_dir/status"
-  local out=$apt_dir/sources.list.d/deb-src.sources.new
-  : > "$out"
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    # deb822 stanzas: keep those whose Types name deb and are not disabled.
-    awk 'function flush() {
-           if (n && isdeb && !off) { print "Types: deb-src"; for (i = 1; i <= n; i++) print lines[i]; print "" }
-           n = 0; isdeb = 0; off = 0 }
-         /^[[:space:]]*$/ { flush(); next }
-         /^#/ { next }
-         tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") isdeb = 1; next }
-         tolower($1) == "enabled:" && tolower($2) == "no" { off = 1 }
-         { lines[++n] = $0 }
-         END { flush() }' "$f" >> "$out"
-  done
-  : > "$apt_dir/sources.list"
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >> "$apt_dir/sources.list"
-  done
-  if ! cmp -s "$out" "$apt_dir/sources.list.d/deb-src.sources"; then
-    mv "$out" "$apt_dir/sources.list.d/deb-src.sources"
-    rm -f "$apt_dir/updated"
-  else
-    rm -f "$out"
-  fi
-}
-
-apt_ready=0
-apt_prepare() {
-  [ $apt_ready -eq 1 ] && return 0
-  write_deb_src
-  if [ ! -f "$apt_dir/updated" ]; then
-    log "reading the source package lists"
-    apt-get "${apt_opts[@]}" -q update >&2
-    touch "$apt_dir/updated"
-  fi
-  apt_ready=1
-}
-
-fetch_source() { # source version destdir
-  apt_prepare
-  local work=$3.fetch
-  rm -rf "$work" && mkdir -p "$work"
-  if ! (cd "$work" && apt-get "${apt_opts[@]}" -q source "$1=$2" >&2); then
-    # A pin the lists do not know yet: read them again once.
-    apt-get "${apt_opts[@]}" -q update >&2
-    (cd "$work" && apt-get "${apt_opts[@]}" -q source "$1=$2" >&2)
-  fi
-  local dir
-  dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-  mv "$dir" "$3"
-  rm -rf "$work"
-}
+deps_tag=windows-deps
+deps_cache_var=VV_WINDOWS_DEPS
+# shellcheck source=scripts/deps-common.sh
+source "$root/scripts/deps-common.sh"
 
 # ---- the builds --------------------------------------------------------------
 export CC=$triplet-gcc-posix CXX=$triplet-g++-posix AR=$triplet-ar RANLIB=$triplet-ranlib
 export RC=$triplet-windres WINDRES=$triplet-windres
 jobs=${VV_JOBS:-2}
 opt_flags="-O2"
-
-# Prefixes of the libraries built before the current one, for its dependencies.
-done_prefixes=()
 
 cmake_build() { # srcdir prefix cmake-args...
   local src=$1 prefix=$2; shift 2
@@ -220,61 +116,4 @@ build_googletest() {
     -DCMAKE_INSTALL_LIBDIR=lib
 }
 
-# Each prefix keeps its source package's licence, debian/copyright, as
-# PREFIX/share/doc/SOURCE/copyright: the Windows release carries it for every
-# library linked into the show (scripts/package-windows-release.sh).
-keep_licence() { # srcdir prefix source
-  mkdir -p "$2/share/doc/$3"
-  cp "$1/debian/copyright" "$2/share/doc/$3/copyright"
-}
-
-# ---- build what is missing -----------------------------------------------------
-all_prefixes=()
-while read -r name source version; do
-  prefix=$(prefix_of "$name" "$source" "$version")
-  # Written last: a prefix without it is a build that did not finish.
-  stamp="$name $source $version"
-  if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp" ]; then
-    if [ ! -f "$prefix/share/doc/$source/copyright" ]; then
-      # Built before prefixes kept their licence: the sources again, for it alone.
-      log "keeping the licence of $name $version"
-      work=$cache/.work/$name
-      rm -rf "$work" && mkdir -p "$cache/.work"
-      fetch_source "$source" "$version" "$work"
-      keep_licence "$work" "$prefix" "$source"
-      rm -rf "$work"
-    fi
-    done_prefixes+=("$prefix"); all_prefixes+=("$prefix")
-    continue
-  fi
-  log "building $name $version"
-  started=$(date +%s)
-  work=$cache/.work/${prefix##*/}
-  build_log=$work.log
-  rm -rf "$work" "$prefix"
-  mkdir -p "$cache/.work"
-  # The build's own output goes to a log, shown when the build fails.
-  set +e
-  (
-    set -e
-    fetch_source "$source" "$version" "$work"
-    "build_$name" "$work" "$prefix"
-    keep_licence "$work" "$prefix" "$source"
-  ) >"$build_log" 2>&1
-  built=$?
-  set -e
-  if [ "$built" != 0 ]; then
-    tail -n 40 "$build_log" >&2
-    log "building $name $version failed; its whole output: $build_log"
-    rm -rf "$prefix"
-    exit 1
-  fi
-  echo "$stamp" > "$prefix/.built"
-  rm -rf "$work" "$build_log"
-  log "built $name $version in $(( $(date +%s) - started )) s"
-  done_prefixes+=("$prefix"); all_prefixes+=("$prefix")
-done < <(read_pins)
-
-if [ $print_prefixes -eq 1 ]; then
-  (IFS=';'; echo "${all_prefixes[*]}")
-fi
+deps_build_missing "$@"
