@@ -4,12 +4,29 @@
 
 #include <cstdio>
 
-bool GlTestContext::create(int width, int height, int samples) {
+#include "gpu/builtin_programs.h"
+#include "gpu/capabilities.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/state_cache.h"
+#include "gpu/stream_draw.h"
+
+bool GlTestContext::create(int width, int height, int samples) { return make(width, height, samples, false); }
+
+bool GlTestContext::createEs(int width, int height) { return make(width, height, 0, true); }
+
+bool GlTestContext::make(int width, int height, int samples, bool es) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_ResetAttributes();  // an earlier context of the other kind set its own
+  if (es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -26,15 +43,34 @@ bool GlTestContext::create(int width, int height, int samples) {
   }
   glewExperimental = GL_TRUE;
   GLenum result = glewInit();
-  if (result != GLEW_OK) {
+  // GLEW built for GLX reads an ES context's entry points all the same, but
+  // may answer GLEW_ERROR_NO_GLX_DISPLAY-like errors for it; the version
+  // check below is what counts.
+  if (result != GLEW_OK && !es) {
     std::fprintf(stderr, "glewInit: %s\n", (const char*)glewGetErrorString(result));
     return false;
   }
+  glGetError();
+  if (gpuReadCapabilities() != 0 || gpuCapabilities.es != es) {
+    std::fprintf(stderr, "the context is not the %s asked for: %s\n", es ? "OpenGL ES 3.0" : "desktop GL 2.1",
+                 (const char*)glGetString(GL_VERSION));
+    return false;
+  }
+  gpuState = GpuState();
+  gpuState.viewport[2] = width;
+  gpuState.viewport[3] = height;
+  gpuSyncState();
+  gpuResetMatrices();
   return true;
 }
 
 void GlTestContext::destroy() {
-  if (context) SDL_GL_DeleteContext(context);
+  if (context) {
+    // The layer's objects belong to this context.
+    gpuReleaseStream();
+    gpuReleaseBuiltinPrograms();
+    SDL_GL_DeleteContext(context);
+  }
   context = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
