@@ -1,6 +1,7 @@
 // The attribute names and the current colour.
 #include "gpu/attributes.h"
 
+#include "gpu/fixed_inputs_bridge.h"
 #include "gpu/vertex_feed.h"
 
 const char* const gpuAttributeNames[GPU_ATTRIBUTE_COUNT] = {"vertexPosition", "vertexNormal", "vertexTexCoord",
@@ -20,6 +21,7 @@ const float* gpuCurrentColor() { return currentColor; }
 void gpuFeedCurrentColor() {
   glDisableVertexAttribArray(GPU_COLOR);
   glVertexAttrib4fv(GPU_COLOR, currentColor);
+  gpuFeedFixedColor(currentColor);
 }
 
 void gpuBindAttributeLocations(GLuint program) {

@@ -92,11 +92,13 @@ void gpuMultMatrixd(const double* matrix) {
 }
 
 void gpuRotatef(float angleDegrees, float x, float y, float z) {
-  // The angle in radians is worked out in double and rounded once, as GL
-  // drivers do; about a principal axis only the sine and cosine enter, so
-  // those rotations stay exact where the general formula would not.
-  const float s = (float)std::sin(angleDegrees * M_PI / 180.0);
-  const float c = (float)std::cos(angleDegrees * M_PI / 180.0);
+  // The angle in radians is worked out in double, rounded to float and its
+  // sine and cosine taken in float, as Mesa does; about a principal axis only
+  // those two enter, so such rotations stay exact where the general formula
+  // would not.
+  const float radians = (float)(angleDegrees * M_PI / 180.0);
+  const float s = sinf(radians);
+  const float c = cosf(radians);
   float m[16];
   std::memcpy(m, identity, sizeof m);
 #define M(row, column) m[(column) * 4 + (row)]

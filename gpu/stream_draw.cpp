@@ -7,13 +7,14 @@
 
 #include "gpu/attributes.h"
 #include "gpu/capabilities.h"
+#include "gpu/fixed_inputs_bridge.h"
 #include "gpu/vertex_feed.h"
 
 namespace {
 
-GLuint buffer = 0;
+GLuint buffer = 0, indexBuffer = 0;
 GLuint vertexArray = 0;
-GLsizeiptr capacity = 0;
+GLsizeiptr capacity = 0, indexCapacity = 0;
 std::vector<float> triangles;  // quads split into triangles, reused
 
 // Quads a b c d become the triangles a b c and a c d.
@@ -58,6 +59,14 @@ void gpuStreamDraw(GLenum mode, const float* vertices, int vertexCount, int posi
   glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices);
 
+  const int bytes4 = (int)sizeof(float);
+  const int texCoordAt = parts & GPU_STREAM_TEXCOORD2 ? positionSize : -1;
+  const int normalAt = parts & GPU_STREAM_NORMAL3 ? positionSize + (texCoordAt >= 0 ? 2 : 0) : -1;
+  const int colorAt = parts & GPU_STREAM_COLOR4 ? stride - 4 : -1;
+  gpuFeedFixedArrays(stride * bytes4, positionSize, 0, normalAt < 0 ? -1 : normalAt * bytes4,
+                     texCoordAt < 0 ? -1 : texCoordAt * bytes4, colorAt < 0 ? -1 : colorAt * bytes4);
+  gpuFeedFixedMatrices();
+
   int offset = 0;
   pointAt(GPU_POSITION, positionSize, stride, offset);
   offset += positionSize;
@@ -79,6 +88,7 @@ void gpuStreamDraw(GLenum mode, const float* vertices, int vertexCount, int posi
     gpuFeedCurrentColor();
 
   glDrawArrays(mode, 0, vertexCount);
+  gpuStopFixedArrays();
 
   // Code that still draws from client memory must find no buffer bound and,
   // without vertex array objects, no array of ours left enabled.
@@ -90,9 +100,62 @@ void gpuStreamDraw(GLenum mode, const float* vertices, int vertexCount, int posi
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+void gpuStreamDrawMesh(const float* positions, const float* normals, const float* texCoords, int vertexCount,
+                       const unsigned* indices, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  const bool arrays = gpuCapabilities.vertexArrayObjects;
+  if (!buffer) glGenBuffers(1, &buffer);
+  if (!indexBuffer) glGenBuffers(1, &indexBuffer);
+  if (arrays && !vertexArray) glGenVertexArrays(1, &vertexArray);
+  if (arrays) glBindVertexArray(vertexArray);
+  // Positions, then normals, then texture coordinates, each a block.
+  const GLsizeiptr block3 = (GLsizeiptr)vertexCount * 3 * (GLsizeiptr)sizeof(float);
+  const GLsizeiptr block2 = texCoords ? (GLsizeiptr)vertexCount * 2 * (GLsizeiptr)sizeof(float) : 0;
+  const GLsizeiptr bytes = 2 * block3 + block2;
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) capacity = bytes;
+  glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, block3, positions);
+  glBufferSubData(GL_ARRAY_BUFFER, block3, block3, normals);
+  if (texCoords) glBufferSubData(GL_ARRAY_BUFFER, 2 * block3, block2, texCoords);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  const GLsizeiptr indexBytes = (GLsizeiptr)indexCount * (GLsizeiptr)sizeof(unsigned);
+  if (indexBytes > indexCapacity) indexCapacity = indexBytes;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCapacity, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, indices);
+
+  glEnableVertexAttribArray(GPU_POSITION);
+  glVertexAttribPointer(GPU_POSITION, 3, GL_FLOAT, GL_FALSE, 0, (const void*)0);
+  glEnableVertexAttribArray(GPU_NORMAL);
+  glVertexAttribPointer(GPU_NORMAL, 3, GL_FLOAT, GL_FALSE, 0, (const void*)(size_t)block3);
+  if (texCoords) {
+    glEnableVertexAttribArray(GPU_TEXCOORD);
+    glVertexAttribPointer(GPU_TEXCOORD, 2, GL_FLOAT, GL_FALSE, 0, (const void*)(size_t)(2 * block3));
+  } else {
+    glDisableVertexAttribArray(GPU_TEXCOORD);
+  }
+  glDisableVertexAttribArray(GPU_COLOR);
+  glVertexAttrib4fv(GPU_COLOR, gpuCurrentColor());
+  // Each fixed array reads its own block: a stride of 0 is tightly packed.
+  gpuFeedFixedArrays(0, 3, 0, (long)block3, texCoords ? (long)(2 * block3) : -1, -1);
+  gpuFeedFixedMatrices();
+
+  glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, (const void*)0);
+  gpuStopFixedArrays();
+
+  if (arrays) {
+    glBindVertexArray(0);
+  } else {
+    for (GLuint attribute = 0; attribute < GPU_ATTRIBUTE_COUNT; attribute++) glDisableVertexAttribArray(attribute);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void gpuReleaseStream() {
   if (buffer) glDeleteBuffers(1, &buffer);
+  if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
   if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
-  buffer = vertexArray = 0;
-  capacity = 0;
+  buffer = indexBuffer = vertexArray = 0;
+  capacity = indexCapacity = 0;
 }

@@ -23,5 +23,11 @@ const GLenum GPU_QUADS = 0x0007;
 // positionSize: 2 or 3 floats. `parts` is a mask of GpuStreamParts.
 void gpuStreamDraw(GLenum mode, const float* vertices, int vertexCount, int positionSize, unsigned parts);
 
-// Releases the stream buffer and vertex array (before the context goes).
+// Indexed triangles of a mesh kept in client memory: positions and normals
+// (3 floats a vertex) and, when not null, texture coordinates (2 floats),
+// streamed like the above together with the indices.
+void gpuStreamDrawMesh(const float* positions, const float* normals, const float* texCoords, int vertexCount,
+                       const unsigned* indices, int indexCount);
+
+// Releases the stream buffers and vertex array (before the context goes).
 void gpuReleaseStream();
