@@ -4,12 +4,14 @@
 
 #include <cstdio>
 
+#include "app/gl_context.h"
+
 bool GlTestContext::create(int width, int height, int samples) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  requestGlContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -24,10 +26,9 @@ bool GlTestContext::create(int width, int height, int samples) {
     std::fprintf(stderr, "SDL_GL_CreateContext: %s\n", SDL_GetError());
     return false;
   }
-  glewExperimental = GL_TRUE;
-  GLenum result = glewInit();
-  if (result != GLEW_OK) {
-    std::fprintf(stderr, "glewInit: %s\n", (const char*)glewGetErrorString(result));
+  const char* problem = nullptr;
+  if (startGlContext(&problem) != 0) {
+    std::fprintf(stderr, "GL context: %s\n", problem);
     return false;
   }
   return true;

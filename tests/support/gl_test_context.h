@@ -1,4 +1,6 @@
-// A hidden SDL window with a compatibility GL context for GL tests (under Xvfb).
+// A hidden SDL window with a GL context for GL tests (under Xvfb): desktop GL
+// in a compatibility profile, or ES 3.0 when glesRequested (app/gl_context.h)
+// is set first; gpuCapabilities describes it once created.
 #pragma once
 #include <SDL.h>
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/cg_setup.h"
+#include "app/gl_context.h"
 #include "app/screen.h"
 #include "audio/spectrum.h"
 #include "audio/vorbis_decode.h"
@@ -46,7 +47,7 @@ int OfflineRenderer::open(int w, int h) {
     std::fprintf(stderr, "verivurid-render: SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  requestGlContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -62,10 +63,9 @@ int OfflineRenderer::open(int w, int h) {
     std::fprintf(stderr, "verivurid-render: SDL_GL_CreateContext: %s\n", SDL_GetError());
     return 1;
   }
-  glewExperimental = GL_TRUE;
-  GLenum result = glewInit();
-  if (result != GLEW_OK) {
-    std::fprintf(stderr, "verivurid-render: glewInit: %s\n", (const char*)glewGetErrorString(result));
+  const char* problem = nullptr;
+  if (startGlContext(&problem) != 0) {
+    std::fprintf(stderr, "verivurid-render: %s\n", problem);
     return 1;
   }
   SDL_GL_SetSwapInterval(0);  // may fail (Xvfb): frames are not paced anyway
