@@ -16,8 +16,8 @@ bool glesRequested = false;
 
 const char* const glVersionRequired = "OpenGL 2.1 or OpenGL ES 3.0 is required.";
 
-void requestGlContext() {
-  if (glesRequested) {
+void requestGlContext(bool es) {
+  if (es) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -3,7 +3,7 @@
 // GL 2.1 drivers qualify); --gles asks for OpenGL ES 3.0 instead, the API a
 // browser offers as WebGL 2, so the web path is tried on any desktop.
 //
-//   requestGlContext();                       // after SDL_GL_ResetAttributes, before the window
+//   requestGlContext(glesRequested);          // after SDL_GL_ResetAttributes, before the window
 //   window = SDL_CreateWindow(...); context = SDL_GL_CreateContext(window);
 //   if (startGlContext(&problem) != 0) ...   // GLEW, then gpuCapabilities
 #pragma once
@@ -13,8 +13,8 @@
 // flag is already there then).
 extern bool glesRequested;
 
-// Sets SDL's context profile and version for the requested API.
-void requestGlContext();
+// Sets SDL's context profile and version: ES 3.0, or desktop GL.
+void requestGlContext(bool es);
 
 // With the new context current: GLEW's entry points. 0; 1 with `*problem`
 // set to GLEW's error text.

@@ -106,7 +106,7 @@ int Screen::createWindowAndContext() {
       chosenSamples = 0;
     }
     SDL_GL_ResetAttributes();
-    requestGlContext();
+    requestGlContext(glesRequested);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

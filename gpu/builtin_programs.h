@@ -5,8 +5,13 @@
 // dialect as the effects.
 #pragma once
 
-// Compiles and links both; 0, or 1 with the GLSL log on stderr and in Core.log.
+#include <string>
+
+// Compiles and links both; 0, or 1 with the GLSL log on stderr and in
+// gpuBuiltinProgramsFailure() (the layer links nothing of the show, so the
+// caller writes that text into Core.log).
 int gpuBuildBuiltinPrograms();
+const std::string& gpuBuiltinProgramsFailure();
 void gpuReleaseBuiltinPrograms();
 // Makes the program current and uploads the current matrices.
 void gpuUseFlatColorProgram();

@@ -10,14 +10,29 @@
 
 #include <GL/glew.h>
 
+#include <cstdio>
 #include <cstring>
-
-#include "app/display_modes.h"
 
 GpuCapabilities gpuCapabilities;
 
 namespace {
-const char esPrefix[] = "OpenGL ES";
+const char esPrefix[] = "OpenGL ES ";
+
+// "<major>.<minor>" at the start of the version string, after ES's prefix.
+bool readVersion(const char* version, bool* es, int* major, int* minor) {
+  if (!version) return false;
+  *es = std::strncmp(version, esPrefix, sizeof esPrefix - 1) == 0;
+  if (*es) version += sizeof esPrefix - 1;
+  return std::sscanf(version, "%d.%d", major, minor) == 2;
+}
+
+// Whether the space-separated list holds exactly that name.
+bool listHas(const char* list, const char* name) {
+  const size_t length = std::strlen(name);
+  for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length)
+    if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  return false;
+}
 
 // Extension names, from the one string where the context still has it, else
 // one by one (a context without GL_EXTENSIONS as a string, GL 3.0 and later).
@@ -33,7 +48,7 @@ class ExtensionList {
     if (!text && major >= 3 && glGetStringi) glGetIntegerv(GL_NUM_EXTENSIONS, &count);
   }
   bool has(const char* name) const {
-    if (text) return hasExtensionName(text, name);
+    if (text) return listHas(text, name);
     for (int i = 0; i < count; ++i) {
       const char* each = (const char*)glGetStringi(GL_EXTENSIONS, (GLuint)i);
       if (each && std::strcmp(each, name) == 0) return true;
@@ -50,11 +65,10 @@ bool atLeast(const GpuCapabilities& c, int major, int minor) {
 int gpuReadCapabilities() {
   GpuCapabilities c;
   const char* version = (const char*)glGetString(GL_VERSION);
-  if (!version || !parseVersionPair(version, &c.major, &c.minor)) {
+  if (!readVersion(version, &c.es, &c.major, &c.minor)) {
     gpuCapabilities = c;
     return 1;
   }
-  c.es = std::strncmp(version, esPrefix, sizeof esPrefix - 1) == 0;
   if (c.es ? !atLeast(c, 3, 0) : !atLeast(c, 2, 1)) {
     gpuCapabilities = c;
     return 1;

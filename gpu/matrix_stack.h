@@ -32,6 +32,13 @@ void gpuPopMatrix();
 // The current matrices, column-major; valid until the next operation.
 const float* gpuModelViewMatrix();
 const float* gpuProjectionMatrix();
+// Their product (projection times model-view, in single precision as
+// drivers form it) and the normal matrix (the inverse transpose of the
+// model-view's upper 3x3, column-major), for the programs that use them.
+void gpuModelViewProjectionMatrix(float* product16);
+void gpuNormalMatrix(float* normal9);
+// product = a * b for column-major 4x4 floats; product may alias a or b.
+void gpuMultiplyMatrices(const float* a, const float* b, float* product);
 // Changes whenever either current matrix may have changed, so a pass uploads
 // its matrix uniforms only when needed.
 unsigned gpuMatrixVersion();

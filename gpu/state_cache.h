@@ -42,6 +42,13 @@ class GpuState {
 // What GL holds now (on the context that is current).
 extern GpuState gpuState;
 
+// While code outside the layer still changes these states with direct GL
+// calls, the cache cannot know what GL holds: every setter then writes GL
+// even when gpuState already has the value (the cache still follows every
+// change). False once every change goes through the layer, so unchanged
+// values cost nothing.
+extern bool gpuWriteThrough;
+
 // After a context is made current, or after code outside the cache (a test,
 // a library) changed GL: writes every field of gpuState into GL, so the two
 // agree again.

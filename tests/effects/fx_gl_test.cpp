@@ -71,7 +71,7 @@ TEST_F(FxGlTest, GlslErrorsQuoteTheEffectFileLine) {
   std::string listing = fxGetLastListing(context);
   // The misspelt name sits on line 9 of the file.
   EXPECT_NE(listing.find(":9("), std::string::npos) << listing;
-  EXPECT_NE(listing.find("gl_FragColour"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("fragColour"), std::string::npos) << listing;
 }
 
 // The same file at a version where #line counts differently still points at

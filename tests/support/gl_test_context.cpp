@@ -5,13 +5,23 @@
 #include <cstdio>
 
 #include "app/gl_context.h"
+#include "gpu/builtin_programs.h"
+#include "gpu/capabilities.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/state_cache.h"
+#include "gpu/stream_draw.h"
 
-bool GlTestContext::create(int width, int height, int samples) {
+bool GlTestContext::create(int width, int height, int samples) { return make(width, height, samples, false); }
+
+bool GlTestContext::createEs(int width, int height) { return make(width, height, 0, true); }
+
+bool GlTestContext::make(int width, int height, int samples, bool es) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return false;
   }
-  requestGlContext();
+  SDL_GL_ResetAttributes();  // an earlier context of the other kind set its own
+  requestGlContext(es);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -27,15 +37,30 @@ bool GlTestContext::create(int width, int height, int samples) {
     return false;
   }
   const char* problem = nullptr;
-  if (startGlContext(&problem) != 0) {
-    std::fprintf(stderr, "GL context: %s\n", problem);
+  if (startGlLoader(&problem) != 0) {
+    std::fprintf(stderr, "GLEW: %s\n", problem);
     return false;
   }
+  if (gpuReadCapabilities() != 0 || gpuCapabilities.es != es) {
+    std::fprintf(stderr, "the context is not the %s asked for: %s\n", es ? "OpenGL ES 3.0" : "desktop GL 2.1",
+                 (const char*)glGetString(GL_VERSION));
+    return false;
+  }
+  gpuState = GpuState();
+  gpuState.viewport[2] = width;
+  gpuState.viewport[3] = height;
+  gpuSyncState();
+  gpuResetMatrices();
   return true;
 }
 
 void GlTestContext::destroy() {
-  if (context) SDL_GL_DeleteContext(context);
+  if (context) {
+    // The layer's objects belong to this context.
+    gpuReleaseStream();
+    gpuReleaseBuiltinPrograms();
+    SDL_GL_DeleteContext(context);
+  }
   context = nullptr;
   if (window) SDL_DestroyWindow(window);
   window = nullptr;

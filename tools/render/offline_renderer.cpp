@@ -48,7 +48,7 @@ int OfflineRenderer::open(int w, int h) {
     std::fprintf(stderr, "verivurid-render: SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  requestGlContext();
+  requestGlContext(glesRequested);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
