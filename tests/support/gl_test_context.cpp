@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/gl_context.h"
 #include "gpu/builtin_programs.h"
 #include "gpu/capabilities.h"
 #include "gpu/matrix_stack.h"
@@ -20,13 +21,7 @@ bool GlTestContext::make(int width, int height, int samples, bool es) {
     return false;
   }
   SDL_GL_ResetAttributes();  // an earlier context of the other kind set its own
-  if (es) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  } else {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  }
+  requestGlContext(es);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -41,16 +36,11 @@ bool GlTestContext::make(int width, int height, int samples, bool es) {
     std::fprintf(stderr, "SDL_GL_CreateContext: %s\n", SDL_GetError());
     return false;
   }
-  glewExperimental = GL_TRUE;
-  GLenum result = glewInit();
-  // GLEW built for GLX reads an ES context's entry points all the same, but
-  // may answer GLEW_ERROR_NO_GLX_DISPLAY-like errors for it; the version
-  // check below is what counts.
-  if (result != GLEW_OK && !es) {
-    std::fprintf(stderr, "glewInit: %s\n", (const char*)glewGetErrorString(result));
+  const char* problem = nullptr;
+  if (startGlLoader(&problem) != 0) {
+    std::fprintf(stderr, "GLEW: %s\n", problem);
     return false;
   }
-  glGetError();
   if (gpuReadCapabilities() != 0 || gpuCapabilities.es != es) {
     std::fprintf(stderr, "the context is not the %s asked for: %s\n", es ? "OpenGL ES 3.0" : "desktop GL 2.1",
                  (const char*)glGetString(GL_VERSION));
