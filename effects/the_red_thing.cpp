@@ -19,7 +19,6 @@
 #include "gpu/fixed_inputs_bridge.h"
 #include "gpu/matrix_stack.h"
 #include "gpu/stream_draw.h"
-#include "gpu/vertex_feed.h"
 
 void TheRedThing::unload() {
   unloadShader(cubeEnvEffect);
@@ -111,10 +110,6 @@ void TheRedThing::draw(float t) {
   if (greetingsVisible(t)) {
     pass = applyFirstPass(greetsEffect);
     gpuColor4f(1.0f, 1.0f, 1.0f, greetingsAlpha(t));
-    // The letters are still display lists of fixed-pipeline vertices: they
-    // read GL's matrices and colour, fed from the layer's before each call.
-    gpuFeedFixedColor(gpuCurrentColor());
-    glPushAttrib(GL_LIST_BIT | GL_POLYGON_BIT);
     for (const Greeting& g : greetings) {
       gpuPushMatrix();
       gpuRotatef(2.0f * t, 0.0f, 1.0f, 0.0f);
@@ -123,12 +118,9 @@ void TheRedThing::draw(float t) {
       gpuRotatef(g.spin[1] + 17.0f * t, 0.0f, 1.0f, 0.0f);
       gpuRotatef(g.spin[2] + 26.0f * t, 0.0f, 0.0f, 1.0f);
       gpuScalef(0.5f, 0.5f, 0.5f);
-      gpuFeedFixedMatrices();
-      glListBase((GLuint)font.listBase);
-      glCallLists(g.length, GL_UNSIGNED_BYTE, g.text.c_str());
+      drawGLFontText(font, g.text.c_str(), g.length);
       gpuPopMatrix();
     }
-    glPopAttrib();
     resetPass(pass);
   }
 
