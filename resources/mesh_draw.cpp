@@ -102,6 +102,8 @@ void bindMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer) {
 }
 
 void drawBoundMeshBuffers(size_t vertexCount, size_t indexCount) {
+  // The colour may change between the copies of a run, as the matrix does.
+  glVertexAttrib4fv(GPU_COLOR, gpuCurrentColor());
   gpuFeedFixedMatrices();
   glDrawRangeElements(GL_TRIANGLES, 0, (GLuint)vertexCount, (GLsizei)indexCount, GL_UNSIGNED_INT, (const void*)0);
 }
