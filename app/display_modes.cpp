@@ -109,6 +109,15 @@ std::string averageFramerateText(uint32_t frameCount, float showTime) {
 
 bool parseVersionPair(const char* text, int* major, int* minor) {
   if (!text) return false;
+  // An ES context puts these before the numbers of its version and of its
+  // shading language's.
+  for (const char* prefix : {"OpenGL ES GLSL ES ", "OpenGL ES "}) {
+    size_t length = std::strlen(prefix);
+    if (std::strncmp(text, prefix, length) == 0) {
+      text += length;
+      break;
+    }
+  }
   return std::sscanf(text, "%d.%d", major, minor) == 2;
 }
 

@@ -61,7 +61,8 @@ SDL_Point windowPlacement(const SDL_Rect& displayBounds, const SDL_Rect& usableB
 std::string averageFramerateText(uint32_t frameCount, float showTime);
 
 // Reads "<major>.<minor>" from the start of a GL version string, as sscanf's
-// "%d.%d" does. False for a null string or fewer than two numbers.
+// "%d.%d" does, after the "OpenGL ES " or "OpenGL ES GLSL ES " an ES context
+// puts first. False for a null string or fewer than two numbers.
 bool parseVersionPair(const char* text, int* major, int* minor);
 
 // True when the space-separated extension list holds exactly that name.

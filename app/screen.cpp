@@ -2,9 +2,11 @@
 //
 // init runs once at start-up: SDL video, the display enumeration, the
 // settings (dialog or test provider), the window and its GL context with the
-// chosen multisample count, GLEW, the driver report, the swap interval, the
-// screen saver, the effect runtime's context, and last the window is shown
-// and, when asked, switched to full screen. Each failure shows its message
+// chosen multisample count (desktop GL, or ES 3.0 with --gles), GLEW, the
+// driver report, the capabilities the renderer branches on (desktop GL 2.1 or
+// ES 3.0 required), the swap interval, the screen saver, the effect runtime's
+// context, and last the window is shown and, when asked, switched to full
+// screen. Each failure shows its message
 // once and returns 1; whatever was made stays recorded in the handle fields,
 // so shutdown can release it whether init finished or not.
 //
@@ -22,9 +24,11 @@
 
 #include "app/cg_setup.h"
 #include "app/display_modes.h"
+#include "app/gl_context.h"
 #include "app/log.h"
 #include "app/settings_dialog.h"
 #include "app/window_icon.h"
+#include "gpu/capabilities.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
 
@@ -52,6 +56,11 @@ int Screen::init() {
   followDrawableSize();
   if (startExtensionLoader() != 0) return 1;
   if (reportGlInfo() != 0) return 1;
+  // The renderer needs shaders and buffer objects: desktop GL 2.1, or ES 3.0.
+  if (gpuReadCapabilities() != 0) {
+    showMessageBox(glVersionRequired, "Req check error", MessageIconError);
+    return 1;
+  }
 
   // Refused by drivers without swap control (Xvfb among them); not an error.
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
@@ -101,7 +110,7 @@ int Screen::createWindowAndContext() {
       chosenSamples = 0;
     }
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    requestGlContext(glesRequested);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -134,10 +143,8 @@ int Screen::createWindowAndContext() {
 }
 
 int Screen::startExtensionLoader() {
-  glewExperimental = GL_TRUE;
-  GLenum result = glewInit();
-  if (result == GLEW_OK) return 0;
-  const char* text = (const char*)glewGetErrorString(result);
+  const char* text = nullptr;
+  if (startGlLoader(&text) == 0) return 0;
   showMessageBox(text, "Extension error", MessageIconError);
   if (coreLog.enabled) coreLog.stream << "GLEW error: " << text << std::endl;
   return 1;

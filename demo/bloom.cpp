@@ -10,6 +10,7 @@
 // back buffer. A Demo without targets only pops the viewport.
 #include "demo/demo.h"
 #include "demo/effect_params.h"
+#include "demo/framebuffer_calls.h"
 #include "demo/transitions.h"
 
 void Demo::runBloom() {
@@ -37,7 +38,7 @@ void Demo::runBloom() {
   setEffectSampler(blurHorizontalEffect, "Blur0", bloomTargetB.texture);
   drawPass(blurHorizontalEffect);
 
-  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  fboBindFramebuffer(0);
   glPopAttrib();
   if (!bloomFinalPass) return;
 

@@ -17,6 +17,7 @@
 #include "app/screen.h"
 #include "audio/sound.h"
 #include "demo/effect_params.h"
+#include "demo/framebuffer_calls.h"
 #include "demo/transitions.h"
 #include "demo/viewport.h"
 #include "demo/visible_area.h"
@@ -38,8 +39,7 @@ void Demo::deleteScenes() {
 }
 
 void Demo::releaseGlObjects() {
-  if (depthBuffer) glDeleteRenderbuffersEXT(1, &depthBuffer);
-  depthBuffer = 0;
+  fboDeleteRenderbuffer(&depthBuffer);
   wipeMask.release();
   bloomTargetB.release();
   bloomTargetA.release();
@@ -55,14 +55,14 @@ bool among(const std::vector<uint32_t>& names, GLuint name) {
 
 void findVisibleAreasAgain(std::vector<OverlayItem>& items, const std::vector<uint32_t>& refilled) {
   for (OverlayItem& item : items)
-    if (among(refilled, item.texture)) findVisibleArea(item.texture, item.visibleArea);
+    if (among(refilled, item.texture)) findVisibleArea(keptPixels(item.texture), item.visibleArea);
 }
 }  // namespace
 
 void Demo::picturesRefilled(const std::vector<uint32_t>& refilled) {
   findVisibleAreasAgain(overlays.items, refilled);
   findVisibleAreasAgain(verivurid.items, refilled);
-  if (among(refilled, gradientTexture.name)) wipeMask.create(gradientTexture.name);
+  if (among(refilled, gradientTexture.name)) wipeMask.create(keptPixels(gradientTexture.name));
 }
 
 void Demo::addEffect(Effect* scene, float start, float end, int32_t inKind, float inDuration, int32_t outKind,
@@ -255,7 +255,7 @@ void Demo::composeFrame() {
     }
   }
   if (intoTargets) {
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    fboBindFramebuffer(0);
     Viewport viewport = showViewport(screen.width, screen.height);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     // Only the bars around a letterboxed viewport are not drawn over.
@@ -299,22 +299,26 @@ void Demo::saveState(ShowState* saved) {
   }
 }
 
-void Demo::restoreState(const ShowState& saved) {
+int Demo::restoreState(const ShowState& saved) {
+  // Half a restore would leave scenes of two different runs side by side.
+  size_t total = 0;
+  for (uint32_t i = 0; i < entryCount; ++i) total += entries[i].scene->movingState().size;
+  if (total != saved.scenes.size()) return 1;
   state = saved.demo;
   overlays.handover = saved.overlays;
   restoreRandomPosition(saved.random);
   size_t at = 0;
   for (uint32_t i = 0; i < entryCount; ++i) {
     StateBytes bytes = entries[i].scene->movingState();
-    if (at + bytes.size > saved.scenes.size()) return;  // saved from another timeline: nothing more fits
     if (bytes.size) std::memcpy(bytes.data, saved.scenes.data() + at, bytes.size);
     at += bytes.size;
   }
+  return 0;
 }
 
 void Demo::keepStartingState() { saveState(&startingState); }
 
-void Demo::rewindScenes() { restoreState(startingState); }
+int Demo::rewindScenes() { return restoreState(startingState); }
 
 void Demo::drawBeatFlash() {
   // A band outside the spectrum would read past its 512 values.

@@ -132,6 +132,10 @@ class Demo {
   SceneMaker sceneMaker = nullptr;
   ShowState startingState;  // what the frames move, as loading left it: rewindScenes goes back to it
 
+  Demo() = default;
+  // The Demo owns its scenes and GL objects: a copy would free them twice.
+  Demo(const Demo&) = delete;
+  Demo& operator=(const Demo&) = delete;
   ~Demo();
   // Adds an entry at the end of the timeline. Past maxEntries the entry is
   // refused and its scene deleted.
@@ -166,11 +170,14 @@ class Demo {
   void advanceFrame();
   // Everything the frames move, copied out and back (see ShowState).
   void saveState(ShowState* saved);
-  void restoreState(const ShowState& saved);
+  // 0; 1 when the saved state is not one of this timeline (its scenes' states
+  // do not fill it exactly): then nothing is restored.
+  int restoreState(const ShowState& saved);
   // The state a run from the show's start begins with, kept after loading
-  // and put back.
+  // (also after a failed loading: its state is a half-loaded show's start)
+  // and put back; rewindScenes answers as restoreState.
   void keepStartingState();
-  void rewindScenes();
+  int rewindScenes();
 
   // A black (kinds 1, 2) or white veil over the viewport.
   void drawFade(int32_t kind, float amount);
@@ -200,7 +207,10 @@ class Demo {
   void deleteScenes();
   void updateTransitionFactors();
   int loadScenes(int* quitCode);  // *quitCode: a quit taken meanwhile, or left alone
+  int loadParts(int* quitCode);
   int loadCompositing();
+  // Puts every value back to start-up's once unload has freed what they name.
+  Demo& operator=(Demo&&) = default;
 };
 
 extern Demo demo;

@@ -50,6 +50,18 @@ int Demo::init() {
 }
 
 int Demo::load() {
+  // Nothing of a show loaded before may pass for this one's start.
+  startingState = ShowState();
+  int quitCode = -1;
+  int failed = loadParts(&quitCode);
+  // A run from the start of a half-loaded show (the preview plays on after a
+  // failed reload) rewinds to where its loading stopped.
+  keepStartingState();
+  if (!failed && quitCode >= 0) postQuitEvent(quitCode);
+  return failed;
+}
+
+int Demo::loadParts(int* quitCode) {
   progress.fade(clock, 1, 1.0f);
   SceneMaker make = sceneMaker ? sceneMaker : makeShowScene;
   for (int row = 0; row < showSceneCount; ++row) {
@@ -62,13 +74,10 @@ int Demo::load() {
   // A quit taken from the queue between scenes must not be lost: the loading
   // goes on, and the quit is put back once it is over. (After a failure the
   // show ends with code 1 anyway.)
-  int quitCode = -1;
-  if (loadScenes(&quitCode) != 0) return 1;
+  if (loadScenes(quitCode) != 0) return 1;
   if (initRendering() != 0) return 1;
   if (loadCompositing() != 0) return 1;
   progress.fade(clock, 2, 1.0f);
-  keepStartingState();
-  if (quitCode >= 0) postQuitEvent(quitCode);
   return 0;
 }
 

@@ -10,9 +10,10 @@ int loadOverlayItem(const char* path, float start, float end, int32_t inKind, fl
                     float outDuration, OverlayItem* item) {
   GLTexture picture;
   picture.path = path;
+  picture.keepPixels = true;  // the visible area again when the preview reloads it
   if (loadTexture(loader, picture) != 0) return 1;
   item->texture = picture.name;
-  findVisibleArea(picture.name, item->visibleArea);
+  findVisibleArea(keptPixels(picture.name), item->visibleArea);
   item->start = start;
   item->end = end;
   item->inDuration = inDuration;

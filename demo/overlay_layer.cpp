@@ -33,11 +33,12 @@ int OverlayLayer::add(const char* path, float start, float end, int32_t inKind, 
 }
 
 void OverlayLayer::advance(float t) {
-  for (const OverlayItem& item : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const OverlayItem& item = items[i];
     if (!(item.start <= t && t < item.end) || overlayPath(item) != OverlayCrossfade) continue;
     if (item.end - item.outDuration <= t) {
       // The outgoing picture is handed over and drawn by the next item.
-      handover.crossfadeTexture = item.texture;
+      handover.crossfadeItem = (int)i;
       handover.crossfadeStart = item.end - item.outDuration;
     }
   }
@@ -64,7 +65,8 @@ void OverlayLayer::render(float t) {
         if (item.end - item.outDuration > t && t < item.start + item.inDuration) {
           crossfadeEnd = item.start + item.inDuration;
           crossfadeFactor = (t - handover.crossfadeStart) / (crossfadeEnd - handover.crossfadeStart);
-          setEffectSampler(mixerEffect, "sampA", handover.crossfadeTexture);
+          const int from = handover.crossfadeItem;
+          setEffectSampler(mixerEffect, "sampA", from >= 0 && (size_t)from < items.size() ? items[from].texture : 0);
           setEffectSampler(mixerEffect, "sampB", item.texture);
           setEffectFloat(mixerEffect, "factor", crossfadeFactor);
           demo.drawPass(mixerEffect);

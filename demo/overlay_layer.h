@@ -18,11 +18,13 @@ class OverlayLayer {
   ShaderEffect mixerEffect;
   float factor = 0;
   // What the cross-fade carries from frame to frame: the outgoing item hands
-  // its picture and the cross-fade's start over, the incoming one reads them,
-  // on frames where the outgoing item may no longer be drawn.
+  // itself (its place in `items`) and the cross-fade's start over, the
+  // incoming one reads them, on frames where the outgoing item may no longer
+  // be drawn. A place, not a texture name: saved show states outlive GL
+  // objects (a whole reload in the preview makes new ones).
   struct Handover {
     float crossfadeStart = 0;
-    GLuint crossfadeTexture = 0;
+    int crossfadeItem = -1;  // none handed over yet
   } handover;
   float crossfadeEnd = 0;
   float crossfadeFactor = 0;

@@ -12,7 +12,9 @@
 
 #include "app/screen.h"
 #include "demo/demo.h"
+#include "demo/framebuffer_calls.h"
 #include "demo/viewport.h"
+#include "gpu/capabilities.h"
 #include "resources/loader.h"
 
 int Demo::initRendering() {
@@ -58,7 +60,7 @@ int Demo::initRendering() {
   targetsHaveDepth = false;
   targetsHaveStencil = false;
   for (bool stencil : {true, false}) {
-    if (stencil && !GLEW_EXT_packed_depth_stencil) continue;
+    if (stencil && !gpuCapabilities.coreFramebuffers && !GLEW_EXT_packed_depth_stencil) continue;
     if (createDepthBuffer(frameCopy.width, frameCopy.height, depthBuffer, stencil) != 0 || !depthBuffer) break;
     bool complete = true;
     for (RenderTarget* target : fullSize) {
@@ -72,14 +74,14 @@ int Demo::initRendering() {
     }
     // The packed pair was refused: detach it and try the plain depth buffer.
     for (RenderTarget* target : fullSize) target->attachDepth(0, stencil);
-    glDeleteRenderbuffersEXT(1, &depthBuffer);
-    depthBuffer = 0;
+    fboDeleteRenderbuffer(&depthBuffer);
   }
 
   if (loadMmf(quadMesh, loader) != 0) return 1;
   if (loadBinMmf(environmentCube, "objects/cube_env100out.mmf", loader) != 0) return 1;
   gradientTexture.path = "textures/gradient.png";
+  gradientTexture.keepPixels = true;  // the wipe mask's cells come from its levels
   if (loadTexture(loader, gradientTexture) != 0) return 1;
-  wipeMask.create(gradientTexture.name);  // without it the wipe draws both scenes in full
+  wipeMask.create(keptPixels(gradientTexture.name));  // without it the wipe draws both scenes in full
   return 0;
 }

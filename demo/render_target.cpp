@@ -11,6 +11,7 @@
 
 #include "app/log.h"
 #include "app/screen.h"
+#include "demo/framebuffer_calls.h"
 #include "demo/viewport.h"
 
 namespace {
@@ -32,13 +33,13 @@ const StatusText statusTexts[] = {
 
 GLuint boundFramebuffer() {
   GLint bound = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   return (GLuint)bound;
 }
 
 // The second half of the binding idiom.
 void unbindIfStill(GLuint framebuffer) {
-  if (boundFramebuffer() == framebuffer) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  if (boundFramebuffer() == framebuffer) fboBindFramebuffer(0);
 }
 }  // namespace
 
@@ -49,11 +50,11 @@ const char* framebufferStatusText(GLenum status) {
 }
 
 void RenderTarget::bind() {
-  if (boundFramebuffer() != framebuffer) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+  if (boundFramebuffer() != framebuffer) fboBindFramebuffer(framebuffer);
 }
 
 int RenderTarget::create(int32_t w, int32_t h) {
-  glGenFramebuffersEXT(1, &framebuffer);
+  fboGenFramebuffer(&framebuffer);
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -62,7 +63,7 @@ int RenderTarget::create(int32_t w, int32_t h) {
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   bind();
-  glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+  fboAttachTexture(GL_COLOR_ATTACHMENT0, texture);
   unbindIfStill(framebuffer);
   width = w;
   height = h;
@@ -71,7 +72,7 @@ int RenderTarget::create(int32_t w, int32_t h) {
 
 int RenderTarget::checkStatus() {
   bind();
-  GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+  GLenum status = fboCheckStatus();
   unbindIfStill(framebuffer);
   const char* text = framebufferStatusText(status);
   if (coreLog.enabled) {
@@ -88,16 +89,15 @@ int RenderTarget::checkStatus() {
 
 bool RenderTarget::isComplete() {
   bind();
-  GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+  GLenum status = fboCheckStatus();
   unbindIfStill(framebuffer);
   return status == GL_FRAMEBUFFER_COMPLETE_EXT;
 }
 
 void RenderTarget::attachDepth(GLuint renderbuffer, bool withStencil) {
   bind();
-  glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderbuffer);
-  if (withStencil)
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, renderbuffer);
+  fboAttachRenderbuffer(GL_DEPTH_ATTACHMENT, renderbuffer);
+  if (withStencil) fboAttachRenderbuffer(GL_STENCIL_ATTACHMENT, renderbuffer);
   unbindIfStill(framebuffer);
 }
 
@@ -109,15 +109,14 @@ void RenderTarget::capture() {
 }
 
 void RenderTarget::release() {
-  if (framebuffer) glDeleteFramebuffersEXT(1, &framebuffer);
-  framebuffer = 0;
+  fboDeleteFramebuffer(&framebuffer);
   if (texture) glDeleteTextures(1, &texture);
   texture = 0;
 }
 
 int createDepthBuffer(int32_t width, int32_t height, GLuint& name, bool withStencil) {
   GLint max = 0;
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE_EXT, &max);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &max);
   if ((uint32_t)width > (uint32_t)max || (uint32_t)height > (uint32_t)max) {
     if (coreLog.enabled) {
       coreLog.stream << "RenderBuffer error, max size is: " << max << "\n";
@@ -125,13 +124,10 @@ int createDepthBuffer(int32_t width, int32_t height, GLuint& name, bool withSten
     }
     return 1;
   }
-  glGenRenderbuffersEXT(1, &name);
-  GLint bound = 0;
-  glGetIntegerv(GL_RENDERBUFFER_BINDING_EXT, &bound);
-  if ((GLuint)bound != name) glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, name);
-  glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, withStencil ? GL_DEPTH24_STENCIL8_EXT : GL_DEPTH_COMPONENT24, width,
-                           height);
-  glGetIntegerv(GL_RENDERBUFFER_BINDING_EXT, &bound);
-  if ((GLuint)bound == name) glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+  fboGenRenderbuffer(&name);
+  // Only loading binds render buffers, and it leaves none bound.
+  fboBindRenderbuffer(name);
+  fboRenderbufferStorage(withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, width, height);
+  fboBindRenderbuffer(0);
   return 0;
 }

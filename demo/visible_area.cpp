@@ -5,28 +5,19 @@
 // full-viewport pass on every frame of the middle of the show.
 #include "demo/visible_area.h"
 
-#include <vector>
+#include "resources/texture.h"
 
-void findVisibleArea(GLuint texture, float* area) {
+void findVisibleArea(const TexturePixels* picture, float* area) {
   area[0] = area[1] = 0.0f;
   area[2] = area[3] = 1.0f;
-  // An error left by an earlier call must not pass for one of the read-back.
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  GLint width = 0, height = 0;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return;
-  std::vector<unsigned char> alpha((size_t)width * height);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-  if (glGetError() != GL_NO_ERROR) return;
+  if (!picture) return;
+  const int width = picture->width, height = picture->height;
+  if (width <= 0 || height <= 0 || picture->rgba.size() < (size_t)width * height * 4) return;
   int left = width, right = -1, bottom = height, top = -1;
   for (int y = 0; y < height; ++y) {
-    const unsigned char* row = &alpha[(size_t)y * width];
+    const unsigned char* row = &picture->rgba[(size_t)y * width * 4];
     for (int x = 0; x < width; ++x) {
-      if (!row[x]) continue;
+      if (!row[x * 4 + 3]) continue;
       if (x < left) left = x;
       if (x > right) right = x;
       if (y < bottom) bottom = y;

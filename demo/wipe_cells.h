@@ -32,7 +32,7 @@ struct WipeCells {
   std::vector<uint8_t> lowest, highest;  // per cell, row by row from the bottom
 
   // From the mask's level-0 texels, `width` x `height` levels with the rows
-  // from the bottom (as glGetTexImage gives them), sampled with linear
+  // from the bottom (as GL takes them), sampled with linear
   // filtering over the viewport. 1 for an empty picture.
   int build(const uint8_t* levels, int width, int height);
   // Whether the scene gets no weight in the cell at this wipe value.

@@ -2,36 +2,16 @@
 
 #include <vector>
 
-namespace {
+#include "resources/texture.h"
 
-// The red levels of the texture's level 0, rows from the bottom; false when
-// the texture has no size.
-bool readLevels(GLuint texture, std::vector<uint8_t>* levels, int* width, int* height) {
-  GLint bound = 0, packAlignment = 4;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, width);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, height);
-  bool sized = *width > 0 && *height > 0 && *width <= 16384 && *height <= 16384;
-  if (sized) {
-    levels->assign((size_t)*width * *height, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, levels->data());
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-  }
-  glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
-  return sized;
-}
-
-}  // namespace
-
-int WipeMask::create(GLuint gradient) {
+int WipeMask::create(const TexturePixels* gradient) {
   release();
-  if (!gradient) return 1;
-  std::vector<uint8_t> levels;
-  int width = 0, height = 0;
-  if (!readLevels(gradient, &levels, &width, &height) || cells.build(levels.data(), width, height) != 0) return 1;
+  if (!gradient || gradient->width <= 0 || gradient->height <= 0 ||
+      gradient->rgba.size() < (size_t)gradient->width * gradient->height * 4)
+    return 1;
+  std::vector<uint8_t> levels((size_t)gradient->width * gradient->height);
+  for (size_t i = 0; i < levels.size(); ++i) levels[i] = gradient->rgba[i * 4];
+  if (cells.build(levels.data(), gradient->width, gradient->height) != 0) return 1;
   // At most every other cell of a row starts a run; the frames allocate nothing.
   runs.reserve((size_t)WipeCells::rows * (WipeCells::columns / 2 + 1));
   return 0;

@@ -22,13 +22,16 @@
 
 #include "demo/wipe_cells.h"
 
+struct TexturePixels;
+
 struct WipeMask {
   WipeCells cells;
   std::vector<CellRun> runs;  // a frame's hidden cells; room for all is made by create
 
-  // Reads the mask texture into cells; 0 when ready, 1 when the texture has
-  // no picture (the wipe then simply draws both scenes in full).
-  int create(GLuint gradient);
+  // Builds the cells from the mask picture's red levels (the pixels its
+  // texture kept); 0 when ready, 1 when there is no picture (the wipe then
+  // simply draws both scenes in full).
+  int create(const TexturePixels* gradient);
   void release();
   bool ready() const { return !cells.lowest.empty(); }
   // Before a scene of the pair, in its target, its stencil cleared to 0 with

@@ -3,10 +3,11 @@
 // same; the projection is built row-major and transposed for GL.
 #include "effects/camera_math.h"
 
-#include <GL/glew.h>
 
 #include <cmath>
 #include <utility>
+
+#include "gpu/matrix_stack.h"
 
 void perspectiveMatrix(double fieldOfViewDegrees, double aspect, double nearPlane, double farPlane,
                        const double& piValue, float* matrix) {
@@ -65,6 +66,7 @@ void lookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centre
             double upY, double upZ) {
   double matrix[16];
   lookAtRotation(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ, matrix);
-  glMultMatrixd(matrix);
-  glTranslated(-eyeX, -eyeY, -eyeZ);
+  gpuMultMatrixd(matrix);
+  // GL's glTranslated rounded its doubles to float as well.
+  gpuTranslatef((float)-eyeX, (float)-eyeY, (float)-eyeZ);
 }

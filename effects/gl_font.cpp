@@ -1,4 +1,4 @@
-// GLFont: outlines flattened and filled once, compiled into display lists.
+// GLFont: outlines flattened and filled once into one buffer of triangles.
 #include "effects/gl_font.h"
 
 #include <GL/glew.h>
@@ -9,6 +9,10 @@
 
 #include "effects/font_lookup.h"
 #include "effects/glyph_outline.h"
+#include "gpu/attributes.h"
+#include "gpu/fixed_inputs_bridge.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/vertex_feed.h"
 #include "platform/message_box.h"
 #include "resources/loader.h"
 
@@ -34,11 +38,18 @@ void normalise(float* x, float* y) {
   }
 }
 
-// The wall is 0.01 deep, a sliver on screen: one quad strip per contour with
-// one normal per point (the mean of its two segments') costs half the
-// vertices of separate quads and looks the same.
-void drawSideWall(const std::vector<OutlinePoint>& contour, bool fillOnRight) {
+void addVertex(std::vector<float>* vertices, float x, float y, float z, float nx, float ny, float nz) {
+  const float vertex[6] = {x, y, z, nx, ny, nz};
+  vertices->insert(vertices->end(), vertex, vertex + 6);
+}
+
+// The wall is 0.01 deep, a sliver on screen: one strip of quads per contour
+// with one normal per point (the mean of its two segments') costs half the
+// vertices of separate quads and looks the same. Each quad is two triangles
+// of the quad's own winding.
+void addSideWall(const std::vector<OutlinePoint>& contour, bool fillOnRight, std::vector<float>* vertices) {
   size_t n = contour.size();
+  if (n == 0) return;
   std::vector<OutlinePoint> segmentNormals(n);  // from point i to i + 1, pointing out of the letter
   for (size_t i = 0; i < n; ++i) {
     OutlinePoint a = contour[i], b = contour[(i + 1) % n];
@@ -48,40 +59,43 @@ void drawSideWall(const std::vector<OutlinePoint>& contour, bool fillOnRight) {
     segmentNormals[i] = out;
   }
   // Walked so that each quad is counter-clockwise seen from outside: with
-  // the letter's inside on the left of the walk.
-  glBegin(GL_QUAD_STRIP);
+  // the letter's inside on the left of the walk. Point k of the walk gives
+  // the strip's vertices 2k (front) and 2k + 1 (back).
+  struct StripPoint {
+    float x, y, nx, ny;
+  };
+  std::vector<StripPoint> walk(n + 1);
   for (size_t step = 0; step <= n; ++step) {
     size_t i = fillOnRight ? (n - step % n) % n : step % n;
     const OutlinePoint& before = segmentNormals[(i + n - 1) % n];
     const OutlinePoint& after = segmentNormals[i];
     OutlinePoint normal = {before.x + after.x, before.y + after.y};
     normalise(&normal.x, &normal.y);
-    glNormal3f(normal.x, normal.y, 0);
-    glVertex3f(contour[i].x, contour[i].y, 0);
-    glVertex3f(contour[i].x, contour[i].y, -extrusionDepth);
+    walk[step] = {contour[i].x, contour[i].y, normal.x, normal.y};
   }
-  glEnd();
+  for (size_t k = 0; k < n; ++k) {
+    // The strip's quad k is 2k, 2k + 1, 2k + 3, 2k + 2.
+    const StripPoint& p = walk[k];
+    const StripPoint& q = walk[k + 1];
+    addVertex(vertices, p.x, p.y, 0, p.nx, p.ny, 0);
+    addVertex(vertices, p.x, p.y, -extrusionDepth, p.nx, p.ny, 0);
+    addVertex(vertices, q.x, q.y, -extrusionDepth, q.nx, q.ny, 0);
+    addVertex(vertices, p.x, p.y, 0, p.nx, p.ny, 0);
+    addVertex(vertices, q.x, q.y, -extrusionDepth, q.nx, q.ny, 0);
+    addVertex(vertices, q.x, q.y, 0, q.nx, q.ny, 0);
+  }
 }
 
-void compileGlyph(GLuint list, const BuiltGlyph& glyph) {
-  glNewList(list, GL_COMPILE);
+void addGlyph(const BuiltGlyph& glyph, std::vector<float>* vertices) {
   const std::vector<float>& t = glyph.triangles;
-  if (!t.empty()) {
-    glBegin(GL_TRIANGLES);
-    glNormal3f(0, 0, 1);
-    for (size_t i = 0; i < t.size(); i += 2) glVertex3f(t[i], t[i + 1], 0);
-    glNormal3f(0, 0, -1);
-    for (size_t i = 0; i < t.size(); i += 6) {
-      glVertex3f(t[i], t[i + 1], -extrusionDepth);
-      glVertex3f(t[i + 4], t[i + 5], -extrusionDepth);
-      glVertex3f(t[i + 2], t[i + 3], -extrusionDepth);
-    }
-    glEnd();
+  for (size_t i = 0; i + 1 < t.size(); i += 2) addVertex(vertices, t[i], t[i + 1], 0, 0, 0, 1);
+  for (size_t i = 0; i + 5 < t.size(); i += 6) {
+    addVertex(vertices, t[i], t[i + 1], -extrusionDepth, 0, 0, -1);
+    addVertex(vertices, t[i + 4], t[i + 5], -extrusionDepth, 0, 0, -1);
+    addVertex(vertices, t[i + 2], t[i + 3], -extrusionDepth, 0, 0, -1);
   }
   for (const std::vector<OutlinePoint>& contour : glyph.outline.contours)
-    drawSideWall(contour, glyph.outline.fillOnRight);
-  glTranslatef(glyph.outline.advance, 0, 0);
-  glEndList();
+    addSideWall(contour, glyph.outline.fillOnRight, vertices);
 }
 
 // The system's Arial when it has one (font_lookup.h); otherwise the copy of
@@ -117,34 +131,69 @@ int buildGlyphs(const std::string& requestedFile, std::vector<BuiltGlyph>* glyph
 
 void createGLFont(GLFont& font) {
   if (font.created) return;
-  GLuint first = glGenLists(GLFont::glyphCount);
   for (GlyphMetric& metric : font.glyphMetrics) metric = GlyphMetric();
+  for (GlyphRun& run : font.runs) run = GlyphRun();
   std::vector<BuiltGlyph> glyphs;
+  std::vector<float> vertices;
   const char* failedCall = "FT_Outline_Decompose";
   if (buildGlyphs(font.fontFile, &glyphs, &failedCall) == 0) {
     for (int i = 0; i < GLFont::glyphCount; ++i) {
       const GlyphOutline& o = glyphs[i].outline;
       font.glyphMetrics[i] = {o.xMax - o.xMin, o.yMax - o.yMin, o.xMin, o.yMax, o.advance, 0.0f};
-      compileGlyph(first + i, glyphs[i]);
+      font.runs[i].first = (int32_t)(vertices.size() / 6);
+      addGlyph(glyphs[i], &vertices);
+      font.runs[i].count = (int32_t)(vertices.size() / 6) - font.runs[i].first;
     }
   } else {
     std::string text = std::string(failedCall) + " failed!";
     showMessageBox(text.c_str(), "GLFont", MessageIconError);
-    for (int i = 0; i < GLFont::glyphCount; ++i) {
-      glNewList(first + i, GL_COMPILE);
-      glEndList();
-    }
   }
-  font.listBase = (int32_t)first - GLFont::firstCode;
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  font.vertexBuffer = buffer;
   font.created = true;
 }
 
 void deleteGLFont(GLFont& font) {
   if (!font.created) return;
-  glDeleteLists((GLuint)(font.listBase + GLFont::firstCode), GLFont::glyphCount);
-  font.listBase = 0;
+  GLuint buffer = font.vertexBuffer;
+  if (buffer) glDeleteBuffers(1, &buffer);
+  font.vertexBuffer = 0;
+  for (GlyphRun& run : font.runs) run = GlyphRun();
   for (GlyphMetric& metric : font.glyphMetrics) metric = GlyphMetric();
   font.created = false;
+}
+
+void drawGLFontText(const GLFont& font, const char* text, int length) {
+  if (!font.created || !font.vertexBuffer) return;
+  const GLsizei stride = 6 * sizeof(float);
+  const long normalAt = 3 * sizeof(float);
+  glBindBuffer(GL_ARRAY_BUFFER, font.vertexBuffer);
+  glEnableVertexAttribArray(GPU_POSITION);
+  glVertexAttribPointer(GPU_POSITION, 3, GL_FLOAT, GL_FALSE, stride, (const void*)0);
+  glEnableVertexAttribArray(GPU_NORMAL);
+  glVertexAttribPointer(GPU_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, (const void*)normalAt);
+  glDisableVertexAttribArray(GPU_TEXCOORD);
+  gpuFeedCurrentColor();
+  gpuFeedFixedArrays(stride, 3, 0, normalAt, -1, -1);
+  for (int i = 0; i < length; ++i) {
+    const int code = (unsigned char)text[i];
+    if (code < GLFont::firstCode || code >= GLFont::firstCode + GLFont::glyphCount) continue;
+    const GlyphRun& run = font.runs[code - GLFont::firstCode];
+    if (run.count > 0) {
+      gpuFeedFixedMatrices();
+      glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
+    const float advance = font.glyphMetrics[code - GLFont::firstCode].cellIncX;
+    gpuTranslatef(advance, 0, 0);
+  }
+  gpuStopFixedArrays();
+  glDisableVertexAttribArray(GPU_POSITION);
+  glDisableVertexAttribArray(GPU_NORMAL);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 float halfTextWidth(const GLFont& font, const std::string& text) {

@@ -1,12 +1,12 @@
 // The glyph cloud: a random layout made once and a spinning draw per frame.
 // The layout is a pure function of the generator's state, so tests check it
-// without GL; the draw is thin immediate-mode GL around it.
+// without GL; the draw streams one quad a glyph through the GL layer.
 #include "effects/glyph_cloud.h"
-
-#include <GL/glew.h>
 
 #include "effects/random.h"
 #include "effects/split_float.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/stream_draw.h"
 
 void glyphCellCorner(uint32_t cell, uint32_t atlasColumns, float atlasCell, float* u, float* v) {
   float row = 0.0f;
@@ -31,21 +31,15 @@ void drawGlyphs(const GlyphParticle* glyphs, float atlasCell, float glyphHalfSiz
   for (int i = 0; i < glyphCloudSize; ++i) {
     const GlyphParticle& g = glyphs[i];
     const float turn = g.spin * localTime;
-    glPushMatrix();
-    glRotatef(2.0f * turn, 0.0f, 1.0f, 0.0f);
-    glRotatef(turn, 0.0f, 0.0f, 1.0f);
-    glRotatef(1.5f * turn, 1.0f, 0.0f, 0.0f);
-    glTranslatef(g.x, g.y, g.z);
-    glBegin(GL_QUADS);
-    glTexCoord2f(g.cellU, g.cellV);
-    glVertex3f(g.x - h, g.y + h, g.z);
-    glTexCoord2f(g.cellU, g.cellV - c);
-    glVertex3f(g.x - h, g.y - h, g.z);
-    glTexCoord2f(g.cellU + c, g.cellV - c);
-    glVertex3f(g.x + h, g.y - h, g.z);
-    glTexCoord2f(g.cellU + c, g.cellV);
-    glVertex3f(g.x + h, g.y + h, g.z);
-    glEnd();
-    glPopMatrix();
+    gpuPushMatrix();
+    gpuRotatef(2.0f * turn, 0.0f, 1.0f, 0.0f);
+    gpuRotatef(turn, 0.0f, 0.0f, 1.0f);
+    gpuRotatef(1.5f * turn, 1.0f, 0.0f, 0.0f);
+    gpuTranslatef(g.x, g.y, g.z);
+    // Position, then texture coordinate, for each corner.
+    const float quad[] = {g.x - h, g.y + h, g.z, g.cellU,     g.cellV,     g.x - h, g.y - h, g.z, g.cellU,     g.cellV - c,
+                          g.x + h, g.y - h, g.z, g.cellU + c, g.cellV - c, g.x + h, g.y + h, g.z, g.cellU + c, g.cellV};
+    gpuStreamDraw(GPU_QUADS, quad, 4, 3, GPU_STREAM_TEXCOORD2);
+    gpuPopMatrix();
   }
 }

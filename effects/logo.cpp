@@ -14,6 +14,9 @@
 #include "effects/random_scatter.h"
 #include "effects/scene_setup.h"
 #include "fxruntime/fx.h"
+#include "gpu/attributes.h"
+#include "gpu/fixed_inputs_bridge.h"
+#include "gpu/matrix_stack.h"
 
 void Logo::unload() {
   unloadShader(glassEffect);
@@ -102,23 +105,24 @@ void Logo::draw(float t) {
     fxSetParameter3f(fxGetNamedEffectParameter(glass, "camPos"), eye[0], eye[1], eye[2]);
   }
   pass = applyFirstPass(glassEffect);
-  glPushMatrix();
-  glRotatef(13.7f * t, 0.0f, 1.0f, 0.0f);
+  gpuPushMatrix();
+  gpuRotatef(13.7f * t, 0.0f, 1.0f, 0.0f);
   if (!logoMesh.polygons.empty())
     drawMeshBuffers(logoMesh.indexBuffer, logoMesh.vertexBuffer, logoMesh.points.size() / 3, logoMesh.polygons.size());
   resetPass(pass);
-  glPopMatrix();
+  gpuPopMatrix();
 
   // The headline plates keep a field of view of 70 whatever a cut did.
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
+  gpuMatrixMode(GPU_PROJECTION);
+  gpuLoadIdentity();
   const SharedCamera& camera = demo.state.camera;
   perspectiveMatrix(70.0, camera.aspectRatio, camera.nearPlane, camera.farPlane, pi, projection);
-  glLoadMatrixf(transposeMatrix(projection));
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  gpuLoadMatrixf(transposeMatrix(projection));
+  gpuMatrixMode(GPU_MODELVIEW);
+  gpuLoadIdentity();
 
-  glTranslatef(0.5f * sinA + logoHeadlineSide(t), 0.5f * cosA - 2.7f, 0.5f * sinA - 9.0f);
-  glScalef(8.0f, 8.0f, 8.0f);
+  gpuTranslatef(0.5f * sinA + logoHeadlineSide(t), 0.5f * cosA - 2.7f, 0.5f * sinA - 9.0f);
+  gpuScalef(8.0f, 8.0f, 8.0f);
+  gpuFeedFixedMatrices();  // the headline layer still turns GL's own matrix
   demo.verivurid.render();
 }

@@ -23,6 +23,7 @@
 #include "effects/intro_spirals.h"
 #include "effects/random_scatter.h"
 #include "effects/scene_setup.h"
+#include "gpu/matrix_stack.h"
 
 namespace {
 const char* const textPaths[5] = {"textures/text_01.png", "textures/text_02.png", "textures/text_03.png",
@@ -116,9 +117,9 @@ void Quib35::drawSpirals(float localTime) {
     }
     float u = (float)(i + 2) * spiralGrowth;
     for (int s = 0; s < segmentCount && pass; ++s) {
-      glPushMatrix();
+      gpuPushMatrix();
       spiralSegmentFrame(u, segmentStep, localTime, frame);
-      glMultMatrixf(frame);
+      gpuMultMatrixf(frame);
       setEffectSampler(textPlaneEffect, "samColor", textTextures[i].name);
       pass = fxGetFirstPass(textPlaneEffect.technique);
       fxSetPassState(pass);
@@ -128,16 +129,16 @@ void Quib35::drawSpirals(float localTime) {
       } else {
         applied = true;
       }
-      glPopMatrix();
+      gpuPopMatrix();
       u += segmentStep;
     }
     // Never popped: each spiral is drawn in a frame turned from the last.
     if (i < 2) {
-      glRotatef(120.0f, 1.0f, 1.0f, 0.0f);
+      gpuRotatef(120.0f, 1.0f, 1.0f, 0.0f);
     } else {
-      glRotatef(spiralTurn[0], 1.0f, 0.0f, 0.0f);
-      glRotatef(spiralTurn[1], 0.0f, 1.0f, 0.0f);
-      glRotatef(spiralTurn[2], 0.0f, 0.0f, 1.0f);
+      gpuRotatef(spiralTurn[0], 1.0f, 0.0f, 0.0f);
+      gpuRotatef(spiralTurn[1], 0.0f, 1.0f, 0.0f);
+      gpuRotatef(spiralTurn[2], 0.0f, 0.0f, 1.0f);
     }
   }
   if (bound) unbindMeshBuffers();

@@ -9,6 +9,7 @@
 #include "demo/demo.h"
 #include "effects/camera_math.h"
 #include "fxruntime/fx.h"
+#include "gpu/matrix_stack.h"
 #include "resources/loader.h"
 
 int loadSceneShader(ShaderEffect& shader, const char* path) {
@@ -30,12 +31,12 @@ int loadSceneMesh(Mesh& mesh, const char* path) {
 
 void setUpProjection(float* projection) {
   const SharedCamera& camera = demo.state.camera;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
+  gpuMatrixMode(GPU_PROJECTION);
+  gpuLoadIdentity();
   perspectiveMatrix(camera.fieldOfView, camera.aspectRatio, camera.nearPlane, camera.farPlane, pi, projection);
-  glLoadMatrixf(transposeMatrix(projection));
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  gpuLoadMatrixf(transposeMatrix(projection));
+  gpuMatrixMode(GPU_MODELVIEW);
+  gpuLoadIdentity();
 }
 
 FxPass* applyFirstPass(ShaderEffect& shader) {

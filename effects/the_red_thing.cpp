@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <vector>
 
 #include "demo/demo.h"
 #include "demo/effect_params.h"
@@ -14,6 +15,10 @@
 #include "effects/random_scatter.h"
 #include "effects/scene_setup.h"
 #include "fxruntime/fx.h"
+#include "gpu/attributes.h"
+#include "gpu/fixed_inputs_bridge.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/stream_draw.h"
 
 void TheRedThing::unload() {
   unloadShader(cubeEnvEffect);
@@ -43,18 +48,20 @@ int TheRedThing::init() {
 namespace {
 
 void drawRing(const PulseRing& ring) {
-  glColor4f(1.0f, 1.0f, 1.0f, ring.life);
-  glBegin(GL_QUADS);
+  gpuColor4f(1.0f, 1.0f, 1.0f, ring.life);
   // The angle accumulates in single precision: 70 steps reach the full turn.
+  static std::vector<float> quads;  // kept, so a ring allocates nothing after the first
+  quads.clear();
   for (float a = 0.0f; a < 6.2831855f;) {
     float b = a + 0.08975979f;
-    glVertex3f(ring.inner * std::cos(a), 0.0f, ring.inner * std::sin(a));
-    glVertex3f(ring.inner * std::cos(b), 0.0f, ring.inner * std::sin(b));
-    glVertex3f(ring.outer * std::cos(b), 0.0f, ring.outer * std::sin(b));
-    glVertex3f(ring.outer * std::cos(a), 0.0f, ring.outer * std::sin(a));
+    const float corners[12] = {ring.inner * std::cos(a), 0.0f, ring.inner * std::sin(a),
+                               ring.inner * std::cos(b), 0.0f, ring.inner * std::sin(b),
+                               ring.outer * std::cos(b), 0.0f, ring.outer * std::sin(b),
+                               ring.outer * std::cos(a), 0.0f, ring.outer * std::sin(a)};
+    quads.insert(quads.end(), corners, corners + 12);
     a = b;
   }
-  glEnd();
+  gpuStreamDraw(GPU_QUADS, quads.data(), (int)(quads.size() / 3), 3, 0);
 }
 
 }  // namespace
@@ -80,7 +87,7 @@ void TheRedThing::draw(float t) {
     float a = t * 0.1f;
     lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
   } else {
-    glTranslatef(0.2f, -1.8f, -8.0f);
+    gpuTranslatef(0.2f, -1.8f, -8.0f);
   }
 
   setEffectSampler(cubeEnvEffect, "samEnv", environmentTexture.name);
@@ -91,47 +98,45 @@ void TheRedThing::draw(float t) {
   setEffectSampler(redThingEffect, "samDiff", environmentTexture.name);
   setEffectSampler(redThingEffect, "samEnv", skyTexture.name);
   pass = applyFirstPass(redThingEffect);
-  glRotatef(15.0f * t, 0.0f, 1.0f, 0.0f);
-  glRotatef(25.0f * t, 1.0f, 0.0f, 0.0f);
-  glPushMatrix();
-  glRotatef(-15.0f * t, 0.0f, 1.0f, 0.0f);
-  glRotatef(-25.0f * t, 1.0f, 0.0f, 0.0f);
+  gpuRotatef(15.0f * t, 0.0f, 1.0f, 0.0f);
+  gpuRotatef(25.0f * t, 1.0f, 0.0f, 0.0f);
+  gpuPushMatrix();
+  gpuRotatef(-15.0f * t, 0.0f, 1.0f, 0.0f);
+  gpuRotatef(-25.0f * t, 1.0f, 0.0f, 0.0f);
   drawMesh(redThingMesh);
-  glPopMatrix();
+  gpuPopMatrix();
   resetPass(pass);
 
   if (greetingsVisible(t)) {
     pass = applyFirstPass(greetsEffect);
-    glColor4f(1.0f, 1.0f, 1.0f, greetingsAlpha(t));
-    glPushAttrib(GL_LIST_BIT | GL_POLYGON_BIT);
+    gpuColor4f(1.0f, 1.0f, 1.0f, greetingsAlpha(t));
     for (const Greeting& g : greetings) {
-      glPushMatrix();
-      glRotatef(2.0f * t, 0.0f, 1.0f, 0.0f);
-      glTranslatef(g.offset[0] - g.halfWidth, g.offset[1] + 2.0f, g.offset[2]);
-      glRotatef(g.spin[0] + 14.0f * t, 1.0f, 0.0f, 0.0f);
-      glRotatef(g.spin[1] + 17.0f * t, 0.0f, 1.0f, 0.0f);
-      glRotatef(g.spin[2] + 26.0f * t, 0.0f, 0.0f, 1.0f);
-      glScalef(0.5f, 0.5f, 0.5f);
-      glListBase((GLuint)font.listBase);
-      glCallLists(g.length, GL_UNSIGNED_BYTE, g.text.c_str());
-      glPopMatrix();
+      gpuPushMatrix();
+      gpuRotatef(2.0f * t, 0.0f, 1.0f, 0.0f);
+      gpuTranslatef(g.offset[0] - g.halfWidth, g.offset[1] + 2.0f, g.offset[2]);
+      gpuRotatef(g.spin[0] + 14.0f * t, 1.0f, 0.0f, 0.0f);
+      gpuRotatef(g.spin[1] + 17.0f * t, 0.0f, 1.0f, 0.0f);
+      gpuRotatef(g.spin[2] + 26.0f * t, 0.0f, 0.0f, 1.0f);
+      gpuScalef(0.5f, 0.5f, 0.5f);
+      drawGLFontText(font, g.text.c_str(), g.length);
+      gpuPopMatrix();
     }
-    glPopAttrib();
     resetPass(pass);
   }
 
   pass = applyFirstPass(ringsEffect);
-  glRotatef(17.0f * t, 1.0f, 0.0f, 0.0f);
-  glRotatef(26.0f * t, 0.0f, 0.0f, 1.0f);
+  gpuRotatef(17.0f * t, 1.0f, 0.0f, 0.0f);
+  gpuRotatef(26.0f * t, 0.0f, 0.0f, 1.0f);
   for (const PulseRing& ring : state.rings)
     if (ring.life != 0.0f) drawRing(ring);
   resetPass(pass);
 
   if (t > 4.0f) {
-    glLoadIdentity();
+    gpuLoadIdentity();
     float h = t * 0.5f;
-    glTranslatef(std::sin(h) - 5.8f, std::cos(h) + 2.0f, std::sin(h) - 9.0f);
-    glScalef(8.0f, 8.0f, 8.0f);
+    gpuTranslatef(std::sin(h) - 5.8f, std::cos(h) + 2.0f, std::sin(h) - 9.0f);
+    gpuScalef(8.0f, 8.0f, 8.0f);
+    gpuFeedFixedMatrices();  // the headline layer still turns GL's own matrix
     demo.verivurid.render();
   }
 }

@@ -16,6 +16,9 @@
 #include "demo/effect_params.h"
 #include "effects/scene_setup.h"
 #include "effects/tunnel_rings.h"
+#include "gpu/attributes.h"
+#include "gpu/fixed_inputs_bridge.h"
+#include "gpu/matrix_stack.h"
 
 void Tunnel::unload() {
   unloadShader(cubeEnvEffect);
@@ -34,26 +37,27 @@ int Tunnel::init() {
 
 void Tunnel::draw(float localTime) {
   setUpProjection(projection);
-  glTranslatef(0.0f, -2.0f, -9.0f);
+  gpuTranslatef(0.0f, -2.0f, -9.0f);
 
   setEffectSampler(cubeEnvEffect, "samEnv", environmentTexture.name);
   FxPass* environmentPass = applyFirstPass(cubeEnvEffect);
   if (environmentPass && !demo.environmentCube.points.empty()) drawMesh(demo.environmentCube);
   resetPass(environmentPass);
 
-  glPushMatrix();
+  gpuPushMatrix();
   float a = localTime * 0.5f;
-  glTranslatef(std::sin(a), std::cos(a), std::sin(a));
-  glScalef(8.0f, 8.0f, 8.0f);
+  gpuTranslatef(std::sin(a), std::cos(a), std::sin(a));
+  gpuScalef(8.0f, 8.0f, 8.0f);
+  gpuFeedFixedMatrices();  // the headline layer still turns GL's own matrix
   demo.verivurid.render();
-  glPopMatrix();
+  gpuPopMatrix();
 
   // The eye on the torus's big circle, moving and rolling 20 degrees a second.
-  glLoadIdentity();
-  glRotatef(180.0f - 20.0f * localTime, 0.0f, 0.0f, 1.0f);
-  glTranslatef(4.0f, 0.0f, 0.0f);
-  glRotatef(20.0f * localTime + 180.0f, 0.0f, 1.0f, 0.0f);
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  gpuLoadIdentity();
+  gpuRotatef(180.0f - 20.0f * localTime, 0.0f, 0.0f, 1.0f);
+  gpuTranslatef(4.0f, 0.0f, 0.0f);
+  gpuRotatef(20.0f * localTime + 180.0f, 0.0f, 1.0f, 0.0f);
+  gpuColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   drawTorus();
 }
 
@@ -73,18 +77,18 @@ void Tunnel::drawTorus() {
   if (canDraw) bindMeshBuffers(ribbonMesh.indexBuffer, ribbonMesh.vertexBuffer);
   float m = arcStart;
   for (int ring = 0; ring < rings && canDraw; ++ring, m += arcStep) {
-    glPushMatrix();
-    glTranslatef(4.0f * std::cos(m), 0.0f, 4.0f * std::sin(m));
-    glRotatef(-m * 180.0f / 3.1415927f, 0.0f, 1.0f, 0.0f);
-    glScalef(0.1f, 0.1f, 0.1f);
+    gpuPushMatrix();
+    gpuTranslatef(4.0f * std::cos(m), 0.0f, 4.0f * std::sin(m));
+    gpuRotatef(-m * 180.0f / 3.1415927f, 0.0f, 1.0f, 0.0f);
+    gpuScalef(0.1f, 0.1f, 0.1f);
     float s = 0.0f;
     for (int copy = 0; copy < copies; ++copy, s += copyStep) {
-      glPushMatrix();
-      glTranslatef(2.0f * std::cos(s), 2.0f * std::sin(s), 0.0f);
+      gpuPushMatrix();
+      gpuTranslatef(2.0f * std::cos(s), 2.0f * std::sin(s), 0.0f);
       drawBoundMeshBuffers(vertexCount, indexCount);
-      glPopMatrix();
+      gpuPopMatrix();
     }
-    glPopMatrix();
+    gpuPopMatrix();
   }
   if (canDraw) unbindMeshBuffers();
   resetPass(pass);

@@ -97,8 +97,8 @@ void fxSetupSampler(FxParameter* parameter, GLuint texture);
 void fxSetParameter1f(FxParameter* parameter, float x);
 void fxSetParameter3f(FxParameter* parameter, float x, float y, float z);
 void fxSetParameter4f(FxParameter* parameter, float x, float y, float z, float w);
-// Copies the current GL matrix (read from the fixed-function stacks now) into a
-// float4x4 parameter, transformed as asked.
+// Copies the GL layer's current matrix (gpu/matrix_stack.h) into a float4x4
+// parameter, transformed as asked.
 void fxSetStateMatrixParameter(FxParameter* parameter, FxMatrixKind kind, FxMatrixTransform transform);
 // Reads back a parameter's current value (up to 16 floats); returns the count.
 int fxGetParameterValue(FxParameter* parameter, float* values, int capacity);

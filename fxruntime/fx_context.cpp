@@ -5,12 +5,35 @@
 // runtime's boundary with outside bytes: the text is measured with a limit,
 // parsed by our own bounded parser, and a failed allocation becomes an error
 // code instead of an exception leaving the runtime.
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "fxruntime/fx_local.h"
+#include "gpu/shader_dialect.h"
+#include "gpu/state_cache.h"
 
-FxContext* fxCreateContext() { return new (std::nothrow) FxContext(); }
+// The contexts alive, so a program change through the state cache can make
+// each forget the pass it believes applied.
+static std::vector<FxContext*> liveContexts;
+
+static void forgetAppliedPasses() {
+  for (FxContext* context : liveContexts) context->appliedPass = nullptr;
+}
+
+FxContext* fxCreateContext() {
+  FxContext* context = new (std::nothrow) FxContext();
+  if (!context) return nullptr;
+  try {
+    liveContexts.push_back(context);
+  } catch (const std::bad_alloc&) {
+    delete context;
+    return nullptr;
+  }
+  gpuProgramChanged = forgetAppliedPasses;
+  return context;
+}
 
 void fxDestroyContext(FxContext* context) {
   if (!context) {
@@ -18,6 +41,7 @@ void fxDestroyContext(FxContext* context) {
     return;
   }
   for (auto& effect : context->effects) fxReleaseEffectGl(effect.get());
+  liveContexts.erase(std::remove(liveContexts.begin(), liveContexts.end(), context), liveContexts.end());
   delete context;
 }
 
@@ -91,6 +115,16 @@ FxEffect* fxCreateEffect(FxContext* context, const char* source, const char** ar
     if (!fxParseEffect(source, length, effect.get(), &context->listing)) {
       fxRaise(context, FX_COMPILER_ERROR);
       return nullptr;
+    }
+    // A state ES 3.0 lacks would fail at draw time, pass after pass: the file
+    // is refused now, with the state named.
+    if (gpuShaderDialect() == GPU_GLSL_ES_300) {
+      std::string missing = fxStatesMissingOnEs(effect.get());
+      if (!missing.empty()) {
+        context->listing = missing;
+        fxRaise(context, FX_COMPILER_ERROR);
+        return nullptr;
+      }
     }
     context->effects.push_back(std::move(effect));
     return context->effects.back().get();

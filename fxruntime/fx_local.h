@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fxruntime/fx.h"
@@ -42,14 +43,23 @@ struct FxParameter {
   std::vector<FxSamplerState> samplerStates;  // written into the texture at every set
 };
 
+// A program's text is compiled in the context's GLSL dialect and, on desktop,
+// at GLSL 1.30 instead of 1.20 when its pass needs integers; each variant is
+// built once and shared by the passes that use it.
+struct FxProgramVariant {
+  std::string source;  // what the driver is handed (fxProgramText), built once
+  GLuint shader = 0;
+  int compiled = -1;  // -1 not tried, 0 failed, 1 compiled
+};
+
 struct FxProgramSource {
   std::string name;
   GLenum stage = 0;  // GL_VERTEX_SHADER or GL_FRAGMENT_SHADER
   int line = 0;      // the effect-file line of the body's first line
-  std::string body;
-  std::string source;  // what the driver is handed (fxProgramText), built once
-  GLuint shader = 0;
-  int compiled = -1;  // -1 not tried, 0 failed, 1 compiled
+  std::string body;  // with its leading directives blanked (fxTakeDirectives)
+  bool integers = false;  // "#needs integers": its pass compiles at GLSL 1.30 on desktop
+  std::vector<std::pair<int, std::string>> extensions;  // #extension lines and their line numbers
+  FxProgramVariant variants[2][2];  // [GpuShaderDialect][integers]
 };
 
 struct FxStateInfo;  // fx_states.h
@@ -83,6 +93,12 @@ struct FxPass {
   FxProgramSource* fragment = nullptr;
   std::vector<FxStateAssignment> states;
   GLuint program = 0;  // 0 also when the pass uses the fixed-function pipeline
+  // The gpu layer's matrices the program reads (modelViewMatrix,
+  // projectionMatrix, modelViewProjectionMatrix, normalMatrix; -1 unused) and
+  // the layer's matrix version they were last uploaded at.
+  GLint matrixLocations[4] = {-1, -1, -1, -1};
+  bool readsMatrices = false;
+  unsigned matrixVersion = 0;
   std::vector<FxUniformBinding> uniforms;
   std::vector<FxTextureBinding> textures;
 };
@@ -124,10 +140,24 @@ void fxClearError();
 // Parses source into effect; false with the listing text in *listing.
 bool fxParseEffect(const char* source, size_t length, FxEffect* effect, std::string* listing);
 
-// The whole GLSL text of a program as glShaderSource receives it: its #version
-// and #extension lines, the effect's parameters as uniforms, then the body
-// under a #line. Built on first use and kept with the program.
-const std::string& fxProgramText(FxEffect* effect, FxProgramSource* program);
+// Reads the leading directive lines of a program body ("#needs integers",
+// #extension) into the program and blanks them, so every other line keeps its
+// number. False with the reason in *listing for a directive the runtime does
+// not take (#version: the runtime picks the dialect).
+bool fxTakeDirectives(FxProgramSource* program, std::string* listing);
+
+// True when a program of the pass needs integers (GLSL 1.30 on desktop).
+bool fxPassNeedsIntegers(const FxPass* pass);
+
+// The whole GLSL text of a program as glShaderSource receives it in the
+// current dialect: the dialect's #version, the program's #extension lines, the
+// prelude, the effect's parameters as uniforms, then the body under a #line.
+// Built on first use and kept with the program.
+const std::string& fxProgramText(FxEffect* effect, FxProgramSource* program, bool integers);
+
+// ES 3.0 lacks some render and sampler states: null when the effect uses
+// none, else the listing line that names the first one.
+std::string fxStatesMissingOnEs(FxEffect* effect);
 
 // Compiles and links every pass; false with the reason in *listing.
 bool fxBuildTechnique(FxTechnique* technique, std::string* listing);

@@ -8,6 +8,7 @@
 
 #include "fxruntime/fx_local.h"
 #include "fxruntime/fx_matrix.h"
+#include "gpu/matrix_stack.h"
 
 static FxContext* contextOf(FxParameter* parameter) { return parameter->effect->context; }
 
@@ -82,9 +83,8 @@ void fxSetStateMatrixParameter(FxParameter* parameter, FxMatrixKind kind, FxMatr
     fxRaise(contextOf(parameter), FX_INVALID_PARAMETER_ERROR);
     return;
   }
-  float modelView[16], projection[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  const float* modelView = gpuModelViewMatrix();
+  const float* projection = gpuProjectionMatrix();
   double mv[16], p[16], matrix[16], result[16];
   for (int i = 0; i < 16; i++) {
     mv[i] = modelView[i];

@@ -285,6 +285,7 @@ bool Parser::parseProgram(GLenum stage) {
   if (!lexer.readBlockBody(&body, &program->line))
     return fail(line, std::string("unterminated ") + kind + " '" + program->name + "' (no closing '}')");
   program->body = std::string(body);
+  if (!fxTakeDirectives(program.get(), listing)) return false;
   effect->programs.push_back(std::move(program));
   if (!advance()) return false;
   return skipSemicolon();

@@ -9,12 +9,16 @@
 // around them expects.
 //
 // Setting the pass that is still applied (set, and no reset since) is cheaper
-// still: GL holds its program and states already, so only uniform values and
-// sampler textures changed through the runtime are brought up to date. The
-// pixels are those of a full set, as long as the GL code between the two sets
-// changed no state of the pass; code that does resets the pass first.
+// still: GL holds its program and states already, so only the matrices,
+// uniform values and sampler textures changed since are brought up to date.
+// The pixels are those of a full set, as long as the GL code between the two
+// sets changed no state of the pass; a program change through the state cache
+// (gpuUseProgram) forgets the applied pass, so code that draws with another
+// program in between cannot break it.
 #include "fxruntime/fx_local.h"
 #include "fxruntime/fx_states.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/state_cache.h"
 
 FxTechnique* fxGetFirstTechnique(FxEffect* effect) {
   if (!effect) {
@@ -82,7 +86,7 @@ static FxProgramSource* passProgram(FxPass* pass, GLenum stage) {
 
 const char* fxGetPassProgramText(FxPass* pass, GLenum stage) {
   FxProgramSource* program = passProgram(pass, stage);
-  return program ? fxProgramText(pass->technique->effect, program).c_str() : nullptr;
+  return program ? fxProgramText(pass->technique->effect, program, fxPassNeedsIntegers(pass)).c_str() : nullptr;
 }
 
 const char* fxGetPassProgramName(FxPass* pass, GLenum stage) {
@@ -125,6 +129,26 @@ static void upload(FxUniformBinding& binding) {
   binding.uploadedVersion = binding.parameter->version;
 }
 
+// The gpu layer's matrices, when they changed since this pass's program last
+// got them; the program is current.
+static void uploadMatrices(FxPass* pass) {
+  if (!pass->readsMatrices || pass->matrixVersion == gpuMatrixVersion()) return;
+  const GLint* at = pass->matrixLocations;
+  if (at[0] >= 0) glUniformMatrix4fv(at[0], 1, GL_FALSE, gpuModelViewMatrix());
+  if (at[1] >= 0) glUniformMatrix4fv(at[1], 1, GL_FALSE, gpuProjectionMatrix());
+  if (at[2] >= 0) {
+    float product[16];
+    gpuModelViewProjectionMatrix(product);
+    glUniformMatrix4fv(at[2], 1, GL_FALSE, product);
+  }
+  if (at[3] >= 0) {
+    float normal[9];
+    gpuNormalMatrix(normal);
+    glUniformMatrix3fv(at[3], 1, GL_FALSE, normal);
+  }
+  pass->matrixVersion = gpuMatrixVersion();
+}
+
 static void uploadChangedUniforms(FxPass* pass) {
   for (FxUniformBinding& binding : pass->uniforms)
     if (binding.uploadedVersion != binding.parameter->version) upload(binding);
@@ -142,6 +166,7 @@ static void bindTexture(FxTextureBinding& binding) {
 
 // The pass is still applied: only what changed since its last set.
 static void refreshAppliedPass(FxPass* pass) {
+  uploadMatrices(pass);
   uploadChangedUniforms(pass);
   bool bound = false;
   for (FxTextureBinding& binding : pass->textures) {
@@ -164,7 +189,8 @@ void fxSetPassState(FxPass* pass) {
   }
   if (!usable(pass)) return;
   if (pass->program) {
-    glUseProgram(pass->program);
+    gpuUseProgram(pass->program);
+    uploadMatrices(pass);
     uploadChangedUniforms(pass);
   }
   if (!pass->textures.empty()) {
@@ -193,6 +219,6 @@ void fxResetPassState(FxPass* pass) {
     }
     glActiveTexture(GL_TEXTURE0);
   }
-  if (pass->program) glUseProgram(0);
+  if (pass->program) gpuUseProgram(0);
   for (const FxStateAssignment& assignment : pass->states) assignment.state->reset();
 }

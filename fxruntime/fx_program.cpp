@@ -1,8 +1,10 @@
 // Validation: GLSL programs of a technique compiled and linked on the current
 // GL, with everything a pass set needs found out once, here.
 //
-// Each program block is compiled once per effect and shared by the passes
-// that name it. The effect's parameters become uniform declarations placed in
+// Each program block is compiled once per effect (and dialect) and shared by
+// the passes that name it. The dialect's prelude comes first (gpu/shader_dialect.h),
+// and the attribute names are bound to the layer's fixed locations before
+// linking. The effect's parameters become uniform declarations placed in
 // front of every program body, followed by a #line directive so the GLSL log
 // quotes lines of the effect file. Uniform locations and texture units are
 // fixed at link time; after that a pass set never asks GL anything.
@@ -15,6 +17,9 @@
 #include <vector>
 
 #include "fxruntime/fx_local.h"
+#include "gpu/shader_dialect.h"
+#include "gpu/state_cache.h"
+#include "gpu/vertex_feed.h"
 
 static const char* glslType(FxParameterType type) {
   switch (type) {
@@ -36,47 +41,49 @@ static const char* glslType(FxParameterType type) {
   return "float";
 }
 
-// True when GLSL at this version reads "#line N" as the number of the line
-// after the directive; older versions give that line N + 1.
-static bool lineNamesNextLine(const std::string& version) {
-  int number = 110;
-  const char* digits = std::strpbrk(version.c_str(), "0123456789");
-  if (digits) number = std::atoi(digits);
-  return number >= 330;
-}
-
-// Moves the leading #version and #extension lines of a body to the front of
-// the source (GLSL wants them before any declaration) and blanks them in the
-// body, so every other line keeps its number. Each #extension keeps its own
-// line number through a #line of its own, so its complaints point at it.
-static std::string takeDirectives(std::string* body, int firstLine, std::string* version) {
-  std::vector<std::pair<int, std::string>> extensions;
+// The directive lines a program body may start with. "#needs integers" says
+// the program uses integer arithmetic (GLSL 1.30 on desktop, for both stages
+// of its pass); #extension lines go to the front of the text, each under a
+// #line of its own so its complaints point at it. A "#version" line of a file
+// written before the dialects is read the same way: 130 as needing integers,
+// anything else as the plain dialect.
+bool fxTakeDirectives(FxProgramSource* program, std::string* listing) {
+  std::string& body = program->body;
   size_t position = 0;
-  int line = firstLine;
-  while (position < body->size()) {
-    size_t lineEnd = body->find('\n', position);
-    if (lineEnd == std::string::npos) lineEnd = body->size();
-    size_t first = body->find_first_not_of(" \t\r", position);
-    bool blank = first >= lineEnd || body->compare(first, 2, "//") == 0;
-    bool isVersion = !blank && body->compare(first, 8, "#version") == 0;
-    bool isExtension = !blank && body->compare(first, 10, "#extension") == 0;
-    if (!blank && !isVersion && !isExtension) break;
+  int line = program->line;
+  while (position < body.size()) {
+    size_t lineEnd = body.find('\n', position);
+    if (lineEnd == std::string::npos) lineEnd = body.size();
+    size_t first = body.find_first_not_of(" \t\r", position);
+    bool blank = first >= lineEnd || body.compare(first, 2, "//") == 0;
+    if (!blank && body[first] != '#') break;
     if (!blank) {
-      std::string text = body->substr(first, lineEnd - first);
-      if (isVersion)
-        *version = text + "\n";
-      else
-        extensions.push_back({line, text});
-      for (size_t i = first; i < lineEnd; i++) (*body)[i] = ' ';
+      std::string text = body.substr(first, lineEnd - first);
+      while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
+      if (text.compare(0, 10, "#extension") == 0) {
+        program->extensions.push_back({line, text});
+      } else if (text.compare(0, 6, "#needs") == 0) {
+        if (text.find_first_not_of(" \t", 6) == std::string::npos ||
+            text.compare(text.find_first_not_of(" \t", 6), std::string::npos, "integers") != 0) {
+          *listing += "line " + std::to_string(line) + ": error: '" + text + "': the only need is 'integers'\n";
+          return false;
+        }
+        program->integers = true;
+      } else if (text.compare(0, 8, "#version") == 0) {
+        if (text.find("130") != std::string::npos) program->integers = true;
+      } else {
+        break;  // another preprocessor line belongs to the program itself
+      }
+      for (size_t i = first; i < lineEnd; i++) body[i] = ' ';
     }
     position = lineEnd + 1;
     line++;
   }
-  int shift = lineNamesNextLine(*version) ? 0 : 1;
-  std::string directives;
-  for (const auto& extension : extensions)
-    directives += "#line " + std::to_string(extension.first - shift) + "\n" + extension.second + "\n";
-  return directives;
+  return true;
+}
+
+bool fxPassNeedsIntegers(const FxPass* pass) {
+  return (pass->vertex && pass->vertex->integers) || (pass->fragment && pass->fragment->integers);
 }
 
 // A shader's or program's info log, as GL wrote it.
@@ -92,49 +99,61 @@ static std::string infoLog(GLuint object, PFNGLGETSHADERIVPROC getLength, PFNGLG
 
 static const char* stageName(GLenum stage) { return stage == GL_VERTEX_SHADER ? "vertex_program" : "fragment_program"; }
 
-const std::string& fxProgramText(FxEffect* effect, FxProgramSource* program) {
-  if (!program->source.empty()) return program->source;
-  std::string body = program->body;
-  std::string version = "#version 120\n";
-  std::string directives = takeDirectives(&body, program->line, &version);
-  std::string source = version + directives;
-  for (auto& parameter : effect->parameters)
-    source += std::string("uniform ") + glslType(parameter->type) + " " + parameter->name + ";\n";
-  int line = lineNamesNextLine(version) ? program->line : program->line - 1;
-  source += "#line " + std::to_string(line) + "\n" + body + "\n";
-  program->source = std::move(source);
-  return program->source;
+static FxProgramVariant& variantOf(FxProgramSource* program, bool integers) {
+  return program->variants[gpuShaderDialect()][integers ? 1 : 0];
 }
 
-static bool compileProgram(FxEffect* effect, FxProgramSource* program, std::string* listing) {
-  if (program->compiled >= 0) {
-    if (!program->compiled)
+const std::string& fxProgramText(FxEffect* effect, FxProgramSource* program, bool integers) {
+  FxProgramVariant& variant = variantOf(program, integers);
+  if (!variant.source.empty()) return variant.source;
+  const GpuShaderDialect dialect = gpuShaderDialect();
+  std::string prelude = gpuShaderPrelude(dialect, program->stage, integers);
+  // #version first, then the extensions, then everything else.
+  size_t versionEnd = prelude.find('\n') + 1;
+  std::string source = prelude.substr(0, versionEnd);
+  int shift = gpuLineNamesNextLine(dialect, integers) ? 0 : 1;
+  for (const auto& extension : program->extensions)
+    source += "#line " + std::to_string(extension.first - shift) + "\n" + extension.second + "\n";
+  source += prelude.substr(versionEnd);
+  for (auto& parameter : effect->parameters)
+    source += std::string("uniform ") + glslType(parameter->type) + " " + parameter->name + ";\n";
+  source += "#line " + std::to_string(program->line - shift) + "\n" + program->body + "\n";
+  variant.source = std::move(source);
+  return variant.source;
+}
+
+static bool compileProgram(FxEffect* effect, FxProgramSource* program, bool integers, std::string* listing) {
+  FxProgramVariant& variant = variantOf(program, integers);
+  if (variant.compiled >= 0) {
+    if (!variant.compiled)
       *listing += std::string(stageName(program->stage)) + " '" + program->name + "' did not compile (see above)\n";
-    return program->compiled == 1;
+    return variant.compiled == 1;
   }
-  program->shader = glCreateShader(program->stage);
-  const GLchar* text = fxProgramText(effect, program).c_str();
-  glShaderSource(program->shader, 1, &text, nullptr);
-  glCompileShader(program->shader);
+  variant.shader = glCreateShader(program->stage);
+  const GLchar* text = fxProgramText(effect, program, integers).c_str();
+  glShaderSource(variant.shader, 1, &text, nullptr);
+  glCompileShader(variant.shader);
   GLint status = 0;
-  glGetShaderiv(program->shader, GL_COMPILE_STATUS, &status);
-  program->compiled = status ? 1 : 0;
+  glGetShaderiv(variant.shader, GL_COMPILE_STATUS, &status);
+  variant.compiled = status ? 1 : 0;
   if (!status) {
-    std::string log = infoLog(program->shader, glGetShaderiv, glGetShaderInfoLog);
+    std::string log = infoLog(variant.shader, glGetShaderiv, glGetShaderInfoLog);
     *listing += std::string(stageName(program->stage)) + " '" + program->name + "' (from line " +
                 std::to_string(program->line) + "):\n" + log;
     if (log.empty() || log.back() != '\n') *listing += "\n";
   }
-  return program->compiled == 1;
+  return variant.compiled == 1;
 }
 
 static bool linkPass(FxPass* pass, GLint textureUnits, std::string* listing) {
   FxEffect* effect = pass->technique->effect;
   std::string where = "technique '" + pass->technique->name + "', pass on line " + std::to_string(pass->line);
   if (!pass->vertex && !pass->fragment) return true;  // fixed-function drawing with states only
+  const bool integers = fxPassNeedsIntegers(pass);
   pass->program = glCreateProgram();
-  if (pass->vertex) glAttachShader(pass->program, pass->vertex->shader);
-  if (pass->fragment) glAttachShader(pass->program, pass->fragment->shader);
+  if (pass->vertex) glAttachShader(pass->program, variantOf(pass->vertex, integers).shader);
+  if (pass->fragment) glAttachShader(pass->program, variantOf(pass->fragment, integers).shader);
+  gpuBindAttributeLocations(pass->program);
   glLinkProgram(pass->program);
   GLint status = 0;
   glGetProgramiv(pass->program, GL_LINK_STATUS, &status);
@@ -143,9 +162,16 @@ static bool linkPass(FxPass* pass, GLint textureUnits, std::string* listing) {
     *listing += where + ": the programs did not link:\n" + log + "\n";
     return false;
   }
+  const char* const matrixNames[4] = {gpuModelViewName, gpuProjectionName, gpuModelViewProjectionName,
+                                      gpuNormalMatrixName};
+  for (int i = 0; i < 4; i++) {
+    pass->matrixLocations[i] = glGetUniformLocation(pass->program, matrixNames[i]);
+    if (pass->matrixLocations[i] >= 0) pass->readsMatrices = true;
+  }
   // Units are numbered from 0 in declaration order among the samplers this
   // pass's programs use; the sampler uniforms are pointed at them once.
-  glUseProgram(pass->program);
+  const GLuint previous = gpuState.program;
+  gpuUseProgram(pass->program);
   GLint unit = 0;
   for (auto& parameter : effect->parameters) {
     GLint location = glGetUniformLocation(pass->program, parameter->name.c_str());
@@ -153,7 +179,7 @@ static bool linkPass(FxPass* pass, GLint textureUnits, std::string* listing) {
     if (fxTypeIsSampler(parameter->type)) {
       if (unit >= textureUnits) {
         *listing += where + ": needs more than the " + std::to_string(textureUnits) + " texture units of this GL\n";
-        glUseProgram(0);
+        gpuUseProgram(previous);
         return false;
       }
       glUniform1i(location, unit);
@@ -164,7 +190,7 @@ static bool linkPass(FxPass* pass, GLint textureUnits, std::string* listing) {
       pass->uniforms.push_back({parameter.get(), location, 0});
     }
   }
-  glUseProgram(0);
+  gpuUseProgram(previous);
   return true;
 }
 
@@ -180,8 +206,9 @@ bool fxBuildTechnique(FxTechnique* technique, std::string* listing) {
   size_t start = listing->size();
   for (auto& pass : technique->passes) {
     bool compiled = true;
-    if (pass->vertex && !compileProgram(effect, pass->vertex, listing)) compiled = false;
-    if (pass->fragment && !compileProgram(effect, pass->fragment, listing)) compiled = false;
+    const bool integers = fxPassNeedsIntegers(pass.get());
+    if (pass->vertex && !compileProgram(effect, pass->vertex, integers, listing)) compiled = false;
+    if (pass->fragment && !compileProgram(effect, pass->fragment, integers, listing)) compiled = false;
     if (!compiled || !linkPass(pass.get(), textureUnits, listing)) {
       ok = false;
       break;
@@ -197,7 +224,9 @@ void fxReleaseEffectGl(FxEffect* effect) {
     for (auto& pass : technique->passes)
       if (pass->program) glDeleteProgram(pass->program);
   for (auto& program : effect->programs)
-    if (program->shader) glDeleteShader(program->shader);
+    for (auto& dialect : program->variants)
+      for (FxProgramVariant& variant : dialect)
+        if (variant.shader) glDeleteShader(variant.shader);
 }
 
 FxEffect::~FxEffect() = default;

@@ -9,6 +9,8 @@
 
 #include <cctype>
 
+#include "gpu/state_cache.h"
+
 bool fxEqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); i++)
@@ -115,38 +117,55 @@ static void enableIf(GLenum capability, bool on) {
   static void reset##fn() { glDisable(cap); }
 
 FX_ENABLE_STATE(AlphaTest, GL_ALPHA_TEST)
-FX_ENABLE_STATE(Blend, GL_BLEND)
-FX_ENABLE_STATE(DepthTest, GL_DEPTH_TEST)
-FX_ENABLE_STATE(CullFace, GL_CULL_FACE)
 FX_ENABLE_STATE(PolygonOffsetFill, GL_POLYGON_OFFSET_FILL)
 #undef FX_ENABLE_STATE
 
+// The states the layer's cache owns go through it, so it knows what GL holds.
+#define FX_CACHED_ENABLE_STATE(fn, cap)                                                 \
+  static void set##fn(const FxStateAssignment& a) { gpuEnable(cap, a.ints[0] != 0); } \
+  static void reset##fn() { gpuEnable(cap, false); }
+
+FX_CACHED_ENABLE_STATE(Blend, GL_BLEND)
+FX_CACHED_ENABLE_STATE(DepthTest, GL_DEPTH_TEST)
+FX_CACHED_ENABLE_STATE(CullFace, GL_CULL_FACE)
+#undef FX_CACHED_ENABLE_STATE
+
 static void setAlphaFunc(const FxStateAssignment& a) { glAlphaFunc((GLenum)a.ints[0], a.floats[1]); }
 static void resetAlphaFunc() { glAlphaFunc(GL_ALWAYS, 0.0f); }
-static void setBlendFunc(const FxStateAssignment& a) { glBlendFunc((GLenum)a.ints[0], (GLenum)a.ints[1]); }
-static void resetBlendFunc() { glBlendFunc(GL_ONE, GL_ZERO); }
+static void setBlendFunc(const FxStateAssignment& a) { gpuBlendFunc((GLenum)a.ints[0], (GLenum)a.ints[1]); }
+static void resetBlendFunc() { gpuBlendFunc(GL_ONE, GL_ZERO); }
+// The cache holds one factor pair for colour and alpha alike: after separate
+// factors it holds none that GL has, so the next gpuBlendFunc writes.
+static void forgetBlendFunc() {
+  gpuState.blendSource = GL_NONE;
+  gpuState.blendDestination = GL_NONE;
+}
 static void setBlendFuncSeparate(const FxStateAssignment& a) {
   glBlendFuncSeparate((GLenum)a.ints[0], (GLenum)a.ints[1], (GLenum)a.ints[2], (GLenum)a.ints[3]);
+  forgetBlendFunc();
 }
-static void resetBlendFuncSeparate() { glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO); }
+static void resetBlendFuncSeparate() {
+  forgetBlendFunc();
+  gpuBlendFunc(GL_ONE, GL_ZERO);
+}
 static void setBlendEquation(const FxStateAssignment& a) { glBlendEquation((GLenum)a.ints[0]); }
 static void resetBlendEquation() { glBlendEquation(GL_FUNC_ADD); }
 static void setBlendColor(const FxStateAssignment& a) {
   glBlendColor(a.floats[0], a.floats[1], a.floats[2], a.floats[3]);
 }
 static void resetBlendColor() { glBlendColor(0, 0, 0, 0); }
-static void setDepthFunc(const FxStateAssignment& a) { glDepthFunc((GLenum)a.ints[0]); }
-static void resetDepthFunc() { glDepthFunc(GL_LESS); }
-static void setDepthMask(const FxStateAssignment& a) { glDepthMask(a.ints[0] ? GL_TRUE : GL_FALSE); }
-static void resetDepthMask() { glDepthMask(GL_TRUE); }
-static void setCullMode(const FxStateAssignment& a) { glCullFace((GLenum)a.ints[0]); }
-static void resetCullMode() { glCullFace(GL_BACK); }
+static void setDepthFunc(const FxStateAssignment& a) { gpuDepthFunc((GLenum)a.ints[0]); }
+static void resetDepthFunc() { gpuDepthFunc(GL_LESS); }
+static void setDepthMask(const FxStateAssignment& a) { gpuDepthMask(a.ints[0] != 0); }
+static void resetDepthMask() { gpuDepthMask(true); }
+static void setCullMode(const FxStateAssignment& a) { gpuCullFace((GLenum)a.ints[0]); }
+static void resetCullMode() { gpuCullFace(GL_BACK); }
 static void setFrontFace(const FxStateAssignment& a) { glFrontFace((GLenum)a.ints[0]); }
 static void resetFrontFace() { glFrontFace(GL_CCW); }
 static void setColorMask(const FxStateAssignment& a) {
-  glColorMask(a.ints[0] != 0, a.ints[1] != 0, a.ints[2] != 0, a.ints[3] != 0);
+  gpuColorMask(a.ints[0] != 0, a.ints[1] != 0, a.ints[2] != 0, a.ints[3] != 0);
 }
-static void resetColorMask() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
+static void resetColorMask() { gpuColorMask(true, true, true, true); }
 static void setPolygonOffset(const FxStateAssignment& a) { glPolygonOffset(a.floats[0], a.floats[1]); }
 static void resetPolygonOffset() { glPolygonOffset(0, 0); }
 static void setLineWidth(const FxStateAssignment& a) { glLineWidth(a.floats[0]); }
@@ -154,9 +173,12 @@ static void resetLineWidth() { glLineWidth(1); }
 
 static const FxValueKind B = FxValueBool, F = FxValueFloat, C = FxValueCompare, L = FxValueBlend;
 
+// The last column: what OpenGL ES 3.0 lacks of it (null: nothing). ES has
+// glLineWidth, but WebGL draws every line one pixel wide, so only width 1 is
+// taken there.
 static const FxStateInfo states[] = {
-    {"AlphaTestEnable", 1, {B}, setAlphaTest, resetAlphaTest},
-    {"AlphaFunc", 2, {C, F}, setAlphaFunc, resetAlphaFunc},
+    {"AlphaTestEnable", 1, {B}, setAlphaTest, resetAlphaTest, "alpha test"},
+    {"AlphaFunc", 2, {C, F}, setAlphaFunc, resetAlphaFunc, "alpha test"},
     {"BlendEnable", 1, {B}, setBlend, resetBlend},
     {"BlendFunc", 2, {L, L}, setBlendFunc, resetBlendFunc},
     {"BlendFuncSeparate", 4, {L, L, L, L}, setBlendFuncSeparate, resetBlendFuncSeparate},
@@ -171,7 +193,7 @@ static const FxStateInfo states[] = {
     {"ColorMask", 4, {B, B, B, B}, setColorMask, resetColorMask},
     {"PolygonOffsetFillEnable", 1, {B}, setPolygonOffsetFill, resetPolygonOffsetFill},
     {"PolygonOffset", 2, {F, F}, setPolygonOffset, resetPolygonOffset},
-    {"LineWidth", 1, {F}, setLineWidth, resetLineWidth},
+    {"LineWidth", 1, {F}, setLineWidth, resetLineWidth, "wide lines"},
 };
 
 const FxStateInfo* fxFindState(std::string_view name) {
@@ -197,4 +219,22 @@ GLenum fxFindSamplerState(std::string_view name, FxValueKind* kind) {
     }
   }
   return 0;
+}
+
+std::string fxStatesMissingOnEs(FxEffect* effect) {
+  for (auto& technique : effect->techniques)
+    for (auto& pass : technique->passes)
+      for (const FxStateAssignment& assignment : pass->states) {
+        const FxStateInfo* state = assignment.state;
+        if (!state->missingOnEs) continue;
+        if (fxEqualNoCase(state->name, "LineWidth") && assignment.floats[0] == 1.0f) continue;
+        return "line " + std::to_string(assignment.line) + ": error: OpenGL ES 3.0 has no " + state->missingOnEs +
+               " (" + state->name + ")\n";
+      }
+  for (auto& parameter : effect->parameters)
+    for (const FxSamplerState& sampler : parameter->samplerStates)
+      if (sampler.value == GL_CLAMP_TO_BORDER)
+        return "line " + std::to_string(parameter->line) + ": error: OpenGL ES 3.0 has no clamp to border (" +
+               parameter->name + " = ClampToBorder)\n";
+  return std::string();
 }

@@ -24,6 +24,7 @@ struct FxStateInfo {
   FxValueKind kinds[4];
   void (*apply)(const FxStateAssignment& assignment);
   void (*reset)();
+  const char* missingOnEs = nullptr;  // what OpenGL ES 3.0 lacks of it, for the refusal's text
 };
 
 // Null for a name no render state has.

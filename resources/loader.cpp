@@ -22,14 +22,15 @@ Loader::Loader(const char* archiveName) {
 }
 
 int Loader::open(const char* archiveName) {
-  if (archive) closeArchive(archive);
-  archive = nullptr;
-  opened = false;
-  if (openArchive(archiveName, nullptr, &archive) != ArchiveOk) {
-    archive = nullptr;
+  // The new archive first: when it cannot be opened, the old one still
+  // serves what is loaded from it later.
+  ArchiveHandle* opening = nullptr;
+  if (openArchive(archiveName, nullptr, &opening) != ArchiveOk) {
     showMessageBox("Data file not found.", "Loader::loader", MessageIconError);
     return 1;
   }
+  if (archive) closeArchive(archive);
+  archive = opening;
   opened = true;
   return 0;
 }

@@ -43,8 +43,9 @@ class Loader {
   // a name with '\\' for '/', is the same item.
   std::string loosePath(const char* name) const;
 
-  // Closes the open archive, if any, and opens the named one; reports a
-  // failure like the constructor. Returns 0 when it opened.
+  // Opens the named archive and then closes the one open before, if any;
+  // reports a failure like the constructor, and then keeps the old one open
+  // (and `opened` as it was). Returns 0 when it opened.
   int open(const char* archiveName);
 };
 

@@ -67,7 +67,8 @@ int refillMeshBuffers(const Mesh& mesh);
 // when the file fails the loader's checks, with every mesh unchanged.
 // *meshes counts the meshes loaded again.
 int reloadMesh(Loader& loader, const std::string& path, int* meshes);
-// Draws an uploaded mesh; leaves both buffer bindings at 0 and the client arrays off.
+// Draws an uploaded mesh through the GL layer's attribute locations
+// (gpu/attributes.h); leaves both buffer bindings at 0 and the arrays off.
 void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexCount, size_t indexCount);
 // The same split for a run of draws of one mesh with only matrices, uniforms
 // or textures changing in between: bind once, draw each copy, unbind once.
@@ -76,6 +77,7 @@ void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexC
 void bindMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer);
 void drawBoundMeshBuffers(size_t vertexCount, size_t indexCount);
 void unbindMeshBuffers();
-// Draws from client memory; no buffer object may be bound. Feeds the uvs only
+// Draws a mesh kept in client memory, streamed through the GL layer's buffers
+// (gpuStreamDrawMesh); no buffer object may be bound. Feeds the uvs only
 // when the mesh has a texture list (and uvs to feed).
 void drawMesh(const Mesh& mesh);

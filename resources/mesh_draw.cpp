@@ -1,5 +1,6 @@
 // Mesh upload and drawing: one index buffer and one interleaved vertex buffer
-// per uploaded mesh, or client arrays straight from the mesh's vectors.
+// per uploaded mesh, or the mesh's vectors streamed into the GL layer's
+// buffers at each draw (a mesh kept in client memory).
 //
 // Upload runs during loading and allocates one temporary array of 32 bytes a
 // vertex; the draws run every frame and allocate nothing. Buffer objects are
@@ -13,6 +14,10 @@
 #include <cstring>
 
 #include "app/log.h"
+#include "gpu/attributes.h"
+#include "gpu/fixed_inputs_bridge.h"
+#include "gpu/stream_draw.h"
+#include "gpu/vertex_feed.h"
 #include "resources/mesh.h"
 
 static const size_t kFloatsPerVertex = 8;  // u v, normal x y z, position x y z
@@ -77,28 +82,39 @@ int refillMeshBuffers(const Mesh& mesh) {
   return 0;
 }
 
+// The mesh's interleaved vertex (u v, normal, position) feeds the layer's
+// generic attributes; while desktop programs read the fixed pipeline's inputs
+// the same buffer feeds those too (gpu/fixed_inputs_bridge.h).
 void bindMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer) {
   const GLsizei stride = (GLsizei)(kFloatsPerVertex * sizeof(float));
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  const long uvAt = 0, normalAt = 2 * sizeof(float), positionAt = 5 * sizeof(float);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glTexCoordPointer(2, GL_FLOAT, stride, (const void*)0);
-  glNormalPointer(GL_FLOAT, stride, (const void*)(2 * sizeof(float)));
-  glVertexPointer(3, GL_FLOAT, stride, (const void*)(5 * sizeof(float)));
+  glEnableVertexAttribArray(GPU_TEXCOORD);
+  glVertexAttribPointer(GPU_TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride, (const void*)uvAt);
+  glEnableVertexAttribArray(GPU_NORMAL);
+  glVertexAttribPointer(GPU_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, (const void*)normalAt);
+  glEnableVertexAttribArray(GPU_POSITION);
+  glVertexAttribPointer(GPU_POSITION, 3, GL_FLOAT, GL_FALSE, stride, (const void*)positionAt);
+  glDisableVertexAttribArray(GPU_COLOR);
+  glVertexAttrib4fv(GPU_COLOR, gpuCurrentColor());
+  gpuFeedFixedArrays(stride, 3, positionAt, normalAt, uvAt, -1);
 }
 
 void drawBoundMeshBuffers(size_t vertexCount, size_t indexCount) {
+  // The colour may change between the copies of a run, as the matrix does.
+  glVertexAttrib4fv(GPU_COLOR, gpuCurrentColor());
+  gpuFeedFixedMatrices();
   glDrawRangeElements(GL_TRIANGLES, 0, (GLuint)vertexCount, (GLsizei)indexCount, GL_UNSIGNED_INT, (const void*)0);
 }
 
 void unbindMeshBuffers() {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableVertexAttribArray(GPU_POSITION);
+  glDisableVertexAttribArray(GPU_NORMAL);
+  glDisableVertexAttribArray(GPU_TEXCOORD);
+  gpuStopFixedArrays();
 }
 
 void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexCount, size_t indexCount) {
@@ -108,19 +124,11 @@ void drawMeshBuffers(uint32_t indexBuffer, uint32_t vertexBuffer, size_t vertexC
 }
 
 void drawMesh(const Mesh& mesh) {
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  // A text mesh may name textures without having uvs; pointing the array at
-  // an empty vector would make the driver read from nowhere.
-  bool textured = !mesh.textures.empty() && !mesh.uvs.empty();
-  if (textured) {
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, mesh.uvs.data());
-  }
-  glNormalPointer(GL_FLOAT, 0, mesh.normals.data());
-  glVertexPointer(3, GL_FLOAT, 0, mesh.points.data());
-  glDrawElements(GL_TRIANGLES, (GLsizei)mesh.polygons.size(), GL_UNSIGNED_INT, mesh.polygons.data());
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  // A text mesh may name textures without having uvs; feeding them from an
+  // empty vector would make the driver read from nowhere.
+  const size_t vertices = mesh.points.size() / 3;
+  bool textured = !mesh.textures.empty() && mesh.uvs.size() >= vertices * 2;
+  if (mesh.normals.size() < vertices * 3) return;  // the loaders refuse such a mesh
+  gpuStreamDrawMesh(mesh.points.data(), mesh.normals.data(), textured ? mesh.uvs.data() : nullptr, (int)vertices,
+                    (const unsigned*)mesh.polygons.data(), (int)mesh.polygons.size());
 }

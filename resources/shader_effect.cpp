@@ -9,8 +9,12 @@
 // box: the caller's own initialisation reports the failure.
 #include "resources/shader_effect.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "app/log.h"
 #include "app/screen.h"
@@ -32,6 +36,23 @@ void reportCgError() {
                    << "creating effect"
                    << "error: " << text << std::endl;
   }
+}
+
+// The runtime refuses an effect that assigns a state ES 3.0 lacks with a
+// listing line "line N: error: OpenGL ES 3.0 has no WHAT (STATE)"; the load
+// failure's step then reads "load on OpenGL ES 3.0, which has no WHAT (STATE)
+// on line N,", so the box says "PATH: load on ... failed.".
+static char esRefusalStep[200];
+
+static bool esRefusal(const char* listing) {
+  const char* marker = std::strstr(listing, "error: OpenGL ES 3.0 has no ");
+  if (!marker) return false;
+  int line = std::atoi(listing + 5);
+  std::string what(marker + std::strlen("error: OpenGL ES 3.0 has no "));
+  while (!what.empty() && (what.back() == '\n' || what.back() == '\r')) what.pop_back();
+  std::snprintf(esRefusalStep, sizeof esRefusalStep, "load on OpenGL ES 3.0, which has no %s on line %d,", what.c_str(),
+                line);
+  return true;
 }
 
 // An item larger than the runtime accepts is refused before its bytes are
@@ -87,7 +108,13 @@ int loadShader(Loader& loader, ShaderEffect& shader) {
     return 0;
   }
   if (coreLog.enabled) coreLog.stream << "no valid technique " << std::endl;
-  // An effect that did not parse has no technique to compile.
+  // An effect that did not parse has no technique to compile. One refused for
+  // a state OpenGL ES 3.0 lacks says which, so the author knows what to change.
+  if (!shader.effect && esRefusal(fxGetLastListing(screen.cgContext))) {
+    noteLoadFailure(shader.path.c_str(), esRefusalStep);
+    std::fprintf(stderr, "%s: %s\n", shader.path.c_str(), esRefusalStep);
+    return 1;
+  }
   noteLoadFailure(shader.path.c_str(), shader.effect ? "compile" : "parse");
   return 1;
 }

@@ -1,8 +1,9 @@
-// Texture loading: archive bytes -> checked -> decoded -> BGRA -> GL texture.
+// Texture loading: archive bytes -> checked -> decoded -> RGBA -> GL texture.
 //
 // One synchronous call per texture, during loading only. The file bytes, the
 // decoded image and the pixel buffer (W x H x 4 bytes a picture) are this
-// call's own and are gone when it returns; the GL texture object belongs to
+// call's own and are gone when it returns (unless the owner asked to keep a
+// flat picture's pixels); the GL texture object belongs to
 // the context for the rest of the run.
 //
 // The bytes go through the checks of image_check.h first, which also name the
@@ -19,11 +20,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
-#include "app/display_modes.h"
 #include "app/log.h"
 #include "app/screen.h"
+#include "gpu/capabilities.h"
 #include "resources/image_check.h"
 #include "resources/image_decode.h"
 #include "resources/load_failure.h"
@@ -39,7 +41,7 @@ static void logErrorCode(const char* record, int code) {
 }
 
 // The pictures of one file as they go to GL: one for a flat texture, six for
-// a cube map, each W x H BGRA, one after the other.
+// a cube map, each W x H RGBA, one after the other.
 struct DecodedPictures {
   int width = 0, height = 0;
   int count = 0;
@@ -50,7 +52,8 @@ struct DecodedPictures {
 
 // Copies the pictures GL gets into their buffer: a cube map's six faces top
 // row first, as cube-map lookups expect; otherwise the first picture bottom
-// row first, as GL expects of a 2D texture. 0, or the failure's code.
+// row first, as GL expects of a 2D texture. The decoders give BGRA; GL ES
+// takes no BGRA upload, so red and blue swap here. 0, or the failure's code.
 static int copyPictures(const DecodedImage& image, DecodedPictures& pictures) {
   pictures.width = image.width;
   pictures.height = image.height;
@@ -60,20 +63,22 @@ static int copyPictures(const DecodedImage& image, DecodedPictures& pictures) {
   if (!pictures.pixels) return kImageOutOfMemory;
   if (pictures.count == 6) {
     std::memcpy(pictures.pixels.get(), image.picture(0), image.pictureBytes() * 6);
-    return 0;
+  } else {
+    size_t rowBytes = (size_t)image.width * 4;
+    for (int row = 0; row < image.height; ++row)
+      std::memcpy(pictures.pixels.get() + (size_t)row * rowBytes,
+                  image.picture(0) + (size_t)(image.height - 1 - row) * rowBytes, rowBytes);
   }
-  size_t rowBytes = (size_t)image.width * 4;
-  for (int row = 0; row < image.height; ++row)
-    std::memcpy(pictures.pixels.get() + (size_t)row * rowBytes, image.picture(0) + (size_t)(image.height - 1 - row) * rowBytes,
-                rowBytes);
+  unsigned char* texel = pictures.pixels.get();
+  for (size_t i = (size_t)image.width * image.height * pictures.count; i-- > 0; texel += 4) std::swap(texel[0], texel[2]);
   return 0;
 }
 
 // A driver without anisotropic filtering would raise GL_INVALID_ENUM for the
-// parameter; the dialog then offered "None" anyway.
+// parameter; the dialog then offered "None" anyway. A level below 1 is GL's
+// error too, not a setting (the render tool's screen has none).
 static void setMaxAnisotropy(GLenum target, float level) {
-  if (hasAnisotropicFiltering((const char*)glGetString(GL_EXTENSIONS)))
-    glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, level);
+  if (gpuCapabilities.anisotropy && level >= 1.0f) glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, level);
 }
 
 // Fills the texture object `name` with the pictures; it is left bound.
@@ -83,15 +88,16 @@ static void fillTexture(GLuint name, const DecodedPictures& pictures) {
   if (target == GL_TEXTURE_2D) setMaxAnisotropy(target, screen.anisotropy);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(target, GL_GENERATE_MIPMAP, GL_TRUE);
   glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (target == GL_TEXTURE_CUBE_MAP) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
   for (int i = 0; i < pictures.count; ++i) {
     GLenum image = target == GL_TEXTURE_2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP_POSITIVE_X + i;
-    glTexImage2D(image, 0, GL_RGBA8, pictures.width, pictures.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+    glTexImage2D(image, 0, GL_RGBA8, pictures.width, pictures.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pictures.picture(i));
   }
+  // Once every face is there: a cube map's mipmaps need all six.
+  glGenerateMipmap(target);
 }
 
 // Reads, checks and decodes the item. 0 on success; 1 with the failure noted
@@ -149,12 +155,28 @@ struct LoadedTexture {
   std::string path;
   GLuint name;
   GLenum target;
+  bool keepPixels;
+  TexturePixels pixels;  // with keepPixels, a flat picture's
 };
 std::vector<LoadedTexture>& loadedTextures() {
   static std::vector<LoadedTexture> textures;
   return textures;
 }
+
+void keep(LoadedTexture& texture, const DecodedPictures& pictures) {
+  if (!texture.keepPixels || pictures.count != 1) return;
+  texture.pixels.width = pictures.width;
+  texture.pixels.height = pictures.height;
+  const unsigned char* from = pictures.picture(0);
+  texture.pixels.rgba.assign(from, from + (size_t)pictures.width * pictures.height * 4);
+}
 }  // namespace
+
+const TexturePixels* keptPixels(uint32_t name) {
+  for (const LoadedTexture& texture : loadedTextures())
+    if (texture.name == name && !texture.pixels.rgba.empty()) return &texture.pixels;
+  return nullptr;
+}
 
 int loadTexture(Loader& loader, GLTexture& texture) {
   if (coreLog.enabled) coreLog.stream << "load texture: " << texture.path << " .. ";
@@ -166,7 +188,8 @@ int loadTexture(Loader& loader, GLTexture& texture) {
   std::vector<LoadedTexture>& loaded = loadedTextures();
   for (size_t i = loaded.size(); i-- > 0;)
     if (loaded[i].name == texture.name) loaded.erase(loaded.begin() + (std::ptrdiff_t)i);
-  loaded.push_back({texture.path, texture.name, pictures.target()});
+  loaded.push_back({texture.path, texture.name, pictures.target(), texture.keepPixels, TexturePixels()});
+  keep(loaded.back(), pictures);
   if (coreLog.enabled) coreLog.stream << "ok" << std::endl;
   return 0;
 }
@@ -189,6 +212,7 @@ int reloadTexture(Loader& loader, const std::string& path, std::vector<uint32_t>
   }
   for (LoadedTexture* texture : objects) {
     fillTexture(texture->name, pictures);
+    keep(*texture, pictures);
     names->push_back(texture->name);
   }
   if (coreLog.enabled) coreLog.stream << "ok" << std::endl;

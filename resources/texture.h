@@ -8,8 +8,10 @@
 // A file of exactly six pictures (a DDS cube map) becomes a GL_TEXTURE_CUBE_MAP
 // with the pictures on +X, -X, +Y, -Y, +Z, -Z in file order, top row first;
 // anything else becomes a GL_TEXTURE_2D of the first picture, bottom row first,
-// with the Screen's anisotropy. Both are GL_RGBA8 with driver-made mipmaps and
-// clamp-to-edge wrapping. Needs a current GL context.
+// with the Screen's anisotropy where the context filters anisotropically. Both
+// are GL_RGBA8, uploaded as RGBA bytes (a format desktop GL and ES both take),
+// with mipmaps made by glGenerateMipmap and clamp-to-edge wrapping. Needs a
+// current GL context.
 // The show never deletes a texture object: they end with the GL context.
 // Every object loadTexture makes is remembered with its item, so the preview
 // can load a changed picture again into the objects that already show it.
@@ -24,7 +26,20 @@ class GLTexture {
  public:
   uint32_t name = 0;  // the GL texture object; 0 until loadTexture succeeds
   std::string path;   // archive path, set by the owner before loading
+  // Keep a copy of a flat picture's pixels (keptPixels), for an owner that
+  // derives something from them: ES cannot read a texture back.
+  bool keepPixels = false;
 };
+
+// A flat picture as it went to GL: RGBA bytes, rows from the bottom.
+struct TexturePixels {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+// The pixels last uploaded into the texture object `name`, when loadTexture
+// made it with keepPixels (reloadTexture keeps them current); null otherwise.
+const TexturePixels* keptPixels(uint32_t name);
 
 // 0 on success, 1 on failure (never a message box; the log holds the cause).
 // The texture stays bound to its target when loadTexture returns.

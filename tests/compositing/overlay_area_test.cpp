@@ -7,21 +7,22 @@
 #include <vector>
 
 #include "demo/visible_area.h"
+#include "resources/texture.h"
 #include "tests/support/show_frames.h"
 
 namespace {
 struct OverlayArea : ShowFrames {
   void TearDown() override { demo.overlays.drawWholePictures = false; }
-  // A width x height RGBA texture, transparent but for the texels listed
+  // A width x height RGBA picture, transparent but for the texels listed
   // as (x, y) pairs, which get alpha 255.
-  static GLuint pictureWith(int w, int h, const std::vector<int>& visible) {
-    std::vector<unsigned char> texels((size_t)w * h * 4, 0);
-    for (size_t i = 0; i + 1 < visible.size(); i += 2) texels[((size_t)visible[i + 1] * w + visible[i]) * 4 + 3] = 255;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return name;
+  static TexturePixels pictureWith(int w, int h, const std::vector<int>& visible) {
+    TexturePixels picture;
+    picture.width = w;
+    picture.height = h;
+    picture.rgba.assign((size_t)w * h * 4, 0);
+    for (size_t i = 0; i + 1 < visible.size(); i += 2)
+      picture.rgba[((size_t)visible[i + 1] * w + visible[i]) * 4 + 3] = 255;
+    return picture;
   }
 };
 }  // namespace
@@ -38,12 +39,14 @@ TEST_F(OverlayArea, BoxOfTheVisibleTexelsWidenedByOne) {
       {"corners clamp to the picture", {0, 0, 99, 49}, {0.0f, 0.0f, 1.0f, 1.0f}},
   };
   for (const Case& c : cases) {
-    GLuint texture = pictureWith(100, 50, c.visible);
+    TexturePixels picture = pictureWith(100, 50, c.visible);
     float area[4];
-    findVisibleArea(texture, area);
+    findVisibleArea(&picture, area);
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(area[i], c.area[i]) << c.what << ", value " << i;
-    glDeleteTextures(1, &texture);
   }
+  float area[4] = {};
+  findVisibleArea(nullptr, area);
+  EXPECT_TRUE(isWholePicture(area)) << "no pixels kept: the whole picture";
   float whole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   EXPECT_TRUE(isWholePicture(whole));
   float part[4] = {0.0f, 0.0f, 0.5f, 1.0f};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "gpu/matrix_stack.h"
 #include "tests/effects/fx_test_util.h"
 #include "tests/support/gl_test_context.h"
 
@@ -71,7 +72,7 @@ TEST_F(FxGlTest, GlslErrorsQuoteTheEffectFileLine) {
   std::string listing = fxGetLastListing(context);
   // The misspelt name sits on line 9 of the file.
   EXPECT_NE(listing.find(":9("), std::string::npos) << listing;
-  EXPECT_NE(listing.find("gl_FragColour"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("fragColour"), std::string::npos) << listing;
 }
 
 // The same file at a version where #line counts differently still points at
@@ -183,11 +184,13 @@ std::vector<float> transposed(const std::vector<float>& m) {
   return t;
 }
 
-TEST_F(FxGlTest, StateMatricesMatchTheGlStacks) {
+TEST_F(FxGlTest, StateMatricesMatchTheLayersMatricesAsGlBuildsThem) {
   FxEffect* effect = load("matrices.cgfx");
   ASSERT_NE(effect, nullptr);
   FxTechnique* technique = fxGetFirstTechnique(effect);
   ASSERT_TRUE(fxValidateTechnique(technique)) << fxGetLastListing(context);
+  // The same steps through GL's own stacks and the GL layer's, which the
+  // runtime reads.
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glFrustum(-0.8, 0.8, -0.45, 0.45, 1.0, 100.0);
@@ -196,6 +199,14 @@ TEST_F(FxGlTest, StateMatricesMatchTheGlStacks) {
   glTranslatef(1.5f, -2.0f, -12.0f);
   glRotatef(33.0f, 0.3f, 1.0f, 0.2f);
   glScalef(2.0f, 0.5f, 1.5f);
+  gpuMatrixMode(GPU_PROJECTION);
+  gpuLoadIdentity();
+  gpuFrustum(-0.8, 0.8, -0.45, 0.45, 1.0, 100.0);
+  gpuMatrixMode(GPU_MODELVIEW);
+  gpuLoadIdentity();
+  gpuTranslatef(1.5f, -2.0f, -12.0f);
+  gpuRotatef(33.0f, 0.3f, 1.0f, 0.2f);
+  gpuScalef(2.0f, 0.5f, 1.5f);
   std::vector<float> modelView = glMatrix(GL_MODELVIEW_MATRIX);
   // What GL itself makes of projection times model-view.
   std::vector<float> projection = glMatrix(GL_PROJECTION_MATRIX);
@@ -230,7 +241,7 @@ TEST_F(FxGlTest, StateMatricesMatchTheGlStacks) {
   fxResetPassState(pass);
 
   // A flattened model-view has no inverse: reported, and the value stays.
-  glScalef(1.0f, 0.0f, 1.0f);
+  gpuScalef(1.0f, 0.0f, 1.0f);
   fxSetStateMatrixParameter(fxGetNamedEffectParameter(effect, "ModelViewI"), FX_MODELVIEW_MATRIX, FX_MATRIX_INVERSE);
   EXPECT_EQ(record.errors, std::vector<int>{FX_MATRIX_NOT_INVERTIBLE_ERROR});
   float kept[16];

@@ -4,7 +4,10 @@
 // a program that llvmpipe draws proves little. Each pass of every technique,
 // fallbacks included, is handed to glslangValidator exactly as the runtime
 // hands it to the driver (fxGetPassProgramText: the same #version line, the
-// same uniforms in front, the same #line), its stages linked together.
+// same prelude and uniforms in front, the same #line), its stages linked
+// together, in every dialect: GLSL ES 3.00 (what a browser's WebGL 2 gets) and
+// desktop GLSL 1.20 (or 1.30 where a pass needs integers), the desktop one
+// both reading the fixed pipeline's inputs and reading the layer's.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <zip.h>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "gpu/shader_dialect.h"
 #include "tests/effects/fx_test_util.h"
 
 namespace {
@@ -100,7 +104,19 @@ TEST(GlslReference, EveryProgramOfEveryTechniquePassesTheReferenceCompiler) {
 
   TempDir dir;
   int checkedPasses = 0;
+  struct Dialect {
+    const char* name;
+    GpuShaderDialect dialect;
+    bool fixedInputs;
+  };
+  const Dialect dialects[] = {{"GLSL ES 3.00", GPU_GLSL_ES_300, false},
+                              {"desktop GLSL, fixed-pipeline inputs", GPU_GLSL_120, true},
+                              {"desktop GLSL, the layer's inputs", GPU_GLSL_120, false}};
+  const bool fixedInputsBefore = gpuDesktopFixedInputs;
+  for (const Dialect& dialect : dialects)
   for (const EffectFile& file : files) {
+    gpuForceShaderDialect(dialect.dialect);
+    gpuDesktopFixedInputs = dialect.fixedInputs;
     FxContext* context = fxCreateContext();
     ASSERT_NE(context, nullptr);
     FxEffect* effect = fxCreateEffect(context, file.text.c_str(), nullptr);
@@ -123,15 +139,17 @@ TEST(GlslReference, EveryProgramOfEveryTechniquePassesTheReferenceCompiler) {
         if (stages.empty()) continue;  // fixed-function pass
         std::string output;
         int status = runValidator(stages, &output);
-        EXPECT_EQ(status, 0) << file.name << ", technique '" << fxGetTechniqueName(t) << "', pass " << pass + 1
-                             << ":\n"
+        EXPECT_EQ(status, 0) << dialect.name << ": " << file.name << ", technique '" << fxGetTechniqueName(t)
+                             << "', pass " << pass + 1 << ":\n"
                              << output;
         checkedPasses++;
       }
     }
     fxDestroyContext(context);
-    EXPECT_GT(checkedPasses, passesBefore) << file.name << ": no program was checked";
+    EXPECT_GT(checkedPasses, passesBefore) << dialect.name << ": " << file.name << ": no program was checked";
   }
+  gpuForceShaderDialect(-1);
+  gpuDesktopFixedInputs = fixedInputsBefore;
 }
 
 }  // namespace

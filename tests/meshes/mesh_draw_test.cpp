@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/log.h"
+#include "gpu/attributes.h"
+#include "gpu/builtin_programs.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/state_cache.h"
 #include "resources/mesh.h"
 #include "resources/texture.h"
 #include "tests/textures/png_encoder.h"
@@ -148,8 +152,12 @@ TEST_F(MeshDraw, KnownTriangleLightsItsPixelsFromBuffersAndFromClientMemory) {
 
 // A run of draws between bindMeshBuffers and unbindMeshBuffers, with the
 // matrix and colour changing between copies as the scenes change them, gives
-// the pixels of drawMeshBuffers for each copy and leaves the same state.
+// the pixels of drawMeshBuffers for each copy and leaves the same state. Drawn
+// with the GL layer's flat-colour program: the matrix and the colour reach it
+// only through the layer (its uniform and the vertexColor attribute).
 TEST_F(MeshDraw, BoundRunDrawsWhatSeparateDrawsDraw) {
+  ASSERT_EQ(gpuBuildBuiltinPrograms(), 0) << gpuBuiltinProgramsFailure();
+  gpuResetMatrices();
   Mesh mesh = lowerLeftTriangle(false);
   uploadMesh(mesh.indexBuffer, mesh.polygons, mesh.points, mesh.normals, GL_STATIC_DRAW, mesh.vertexBuffer, mesh.uvs);
   const float offsets[3][2] = {{0.0f, 0.0f}, {0.9f, 0.1f}, {0.3f, 1.1f}};
@@ -159,16 +167,18 @@ TEST_F(MeshDraw, BoundRunDrawsWhatSeparateDrawsDraw) {
     clear();
     if (bound) bindMeshBuffers(mesh.indexBuffer, mesh.vertexBuffer);
     for (int copy = 0; copy < 3; ++copy) {
-      glPushMatrix();
-      glTranslatef(offsets[copy][0], offsets[copy][1], 0.0f);
-      glScalef(0.6f, 0.6f, 1.0f);
-      glColor4f(colours[copy][0], colours[copy][1], colours[copy][2], 1.0f);
+      gpuPushMatrix();
+      gpuTranslatef(offsets[copy][0], offsets[copy][1], 0.0f);
+      gpuScalef(0.6f, 0.6f, 1.0f);
+      gpuColor4f(colours[copy][0], colours[copy][1], colours[copy][2], 1.0f);
+      gpuUseFlatColorProgram();
       if (bound)
         drawBoundMeshBuffers(mesh.points.size() / 3, mesh.polygons.size());
       else
         drawMeshBuffers(mesh.indexBuffer, mesh.vertexBuffer, mesh.points.size() / 3, mesh.polygons.size());
-      glPopMatrix();
+      gpuPopMatrix();
     }
+    gpuUseProgram(0);
     if (bound) unbindMeshBuffers();
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) pictures[bound].push_back(target.pixel(x, y));
@@ -178,6 +188,9 @@ TEST_F(MeshDraw, BoundRunDrawsWhatSeparateDrawsDraw) {
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY)) << how;
     EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY)) << how;
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY)) << how;
+    GLint positions = 0;
+    glGetVertexAttribiv(GPU_POSITION, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &positions);
+    EXPECT_EQ(positions, 0) << how;
   }
   EXPECT_EQ(pictures[0], pictures[1]);
   // All three copies show: the picture is not one colour over black.

@@ -147,4 +147,31 @@ TEST_F(PreviewStep, AFailedWholeReloadReplaysToTheShowTime) {
   ASSERT_EQ(session->reloadShow(true), 0) << session->problem;
 }
 
+// A whole reload that fails keeps nothing of the show before it: the old
+// show's snapshots are gone at once, the half-loaded show rewinds to where
+// its loading stopped, and a seek then draws the frame that a run from that
+// fresh load draws. (Replayed from the old show's snapshots, the frame would
+// be the old show's state poured into the half-loaded one.)
+TEST_F(PreviewStep, AFailedWholeReloadThenASeekDrawsAFreshLoadsFrame) {
+  if (!session->transport.paused) session->press(KeyPlayPause, false);
+  session->seek(60.0);
+  session->drawShowFrame();
+  ASSERT_FALSE(session->renderer.snapshots.empty()) << "the good show's run left snapshots";
+  ASSERT_TRUE(copyWithItem(session->archivePath, "shaders/the_red_thing.cgfx", "technique { pass"));
+  EXPECT_NE(session->reloadShow(true), 0);
+  EXPECT_TRUE(session->renderer.snapshots.empty()) << "the old show's snapshots outlived its reload";
+  EXPECT_EQ(demo.rewindScenes(), 0) << "a half-loaded show has a start to rewind to";
+
+  for (double t : {125.0, 70.0}) {  // forward from the reload, then back
+    session->seek(t);
+    session->drawShowFrame();
+    std::vector<unsigned char> seeked;
+    session->renderer.read(GL_RGBA, &seeked);
+    EXPECT_TRUE(seeked == runFrame(t)) << "at " << t << " s";
+  }
+
+  ASSERT_EQ(std::system(("cp '" VV_BIN_DIR "/data.zip' '" + session->archivePath + "'").c_str()), 0);
+  ASSERT_EQ(session->reloadShow(true), 0) << session->problem;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
-// GLFont on a real GL context: the 95 lists, widths as FreeType gives them at
-// em 1, letters that draw filled and extruded, and a font that cannot be
-// opened (its box, empty lists, zero widths).
+// GLFont on a real GL context: the 95 runs of one buffer, widths as FreeType
+// gives them at em 1, letters that draw filled and extruded through the GL
+// layer's flat-colour program, and a font that cannot be opened (its box,
+// empty runs, zero widths).
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <ft2build.h>
@@ -11,6 +12,9 @@
 #include "effects/gl_font.h"
 #include "effects/font_lookup.h"
 #include "effects/glyph_outline.h"
+#include "gpu/attributes.h"
+#include "gpu/builtin_programs.h"
+#include "gpu/matrix_stack.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/message_capture.h"
 
@@ -22,26 +26,26 @@ struct GlFontTest : ::testing::Test {
   GlTestContext gl;
   void SetUp() override {
     ASSERT_TRUE(gl.create(side, side));
-    ASSERT_EQ(glewInit(), (GLenum)GLEW_OK);
+    ASSERT_EQ(gpuBuildBuiltinPrograms(), 0) << gpuBuiltinProgramsFailure();
     capturedMessages().clear();
   }
-  // Draws one character's list white on black, the em 200 pixels tall with
+  // Draws one character white on black, the em 200 pixels tall with
   // the pen at (20, 40), turned `turn` degrees about y; returns the pixels.
   std::vector<unsigned char> drawCharacter(const GLFont& font, char c, float turn) {
     glViewport(0, 0, side, side);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, side, 0, side, -500, 500);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(20, 40, 0);
-    glScalef(200, 200, 200);
-    glRotatef(turn, 0, 1, 0);
-    glColor3f(1, 1, 1);
-    glListBase((GLuint)font.listBase);
-    glCallLists(1, GL_UNSIGNED_BYTE, &c);
+    gpuMatrixMode(GPU_PROJECTION);
+    gpuLoadIdentity();
+    gpuOrtho(0, side, 0, side, -500, 500);
+    gpuMatrixMode(GPU_MODELVIEW);
+    gpuLoadIdentity();
+    gpuTranslatef(20, 40, 0);
+    gpuScalef(200, 200, 200);
+    gpuRotatef(turn, 0, 1, 0);
+    gpuColor4f(1, 1, 1, 1);
+    gpuUseFlatColorProgram();
+    drawGLFontText(font, &c, 1);
     std::vector<unsigned char> pixels(side * side * 4);
     glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
@@ -56,13 +60,28 @@ struct GlFontTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(GlFontTest, NinetyFiveListsWithFreeTypeAdvancesAtEmOne) {
+TEST_F(GlFontTest, NinetyFiveRunsWithFreeTypeAdvancesAtEmOne) {
   GLFont font;
   createGLFont(font);
   EXPECT_TRUE(capturedMessages().empty());
   ASSERT_TRUE(font.created);
-  for (int code = 32; code <= 126; ++code) EXPECT_TRUE(glIsList(font.listBase + code)) << code;
-  EXPECT_FALSE(glIsList(font.listBase + 127));
+  ASSERT_TRUE(glIsBuffer(font.vertexBuffer));
+  // Every printable glyph has triangles, one after the other in the buffer;
+  // the space has none.
+  EXPECT_EQ(font.runs[0].count, 0);
+  int32_t next = font.runs[0].first;
+  for (int code = 33; code <= 126; ++code) {
+    const GlyphRun& run = font.runs[code - 32];
+    EXPECT_GT(run.count, 0) << (char)code;
+    EXPECT_EQ(run.count % 3, 0) << (char)code;
+    EXPECT_EQ(run.first, next) << (char)code;
+    next = run.first + run.count;
+  }
+  GLint bytes = 0;
+  glBindBuffer(GL_ARRAY_BUFFER, font.vertexBuffer);
+  glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  EXPECT_EQ(bytes, next * 6 * (GLint)sizeof(float));
 
   std::string file;
   ASSERT_EQ(findFontFile("Arial", &file), 0);
@@ -86,9 +105,11 @@ TEST_F(GlFontTest, NinetyFiveListsWithFreeTypeAdvancesAtEmOne) {
   EXPECT_LT(x.blackBoxY, h.blackBoxY);
 
   // A second call hands back what exists.
-  int32_t base = font.listBase;
+  uint32_t buffer = font.vertexBuffer;
   createGLFont(font);
-  EXPECT_EQ(font.listBase, base);
+  EXPECT_EQ(font.vertexBuffer, buffer);
+  deleteGLFont(font);
+  EXPECT_FALSE(glIsBuffer(buffer));
 }
 
 TEST_F(GlFontTest, AGlyphDrawsFilledExtrudedAndMovesThePen) {
@@ -111,14 +132,11 @@ TEST_F(GlFontTest, AGlyphDrawsFilledExtrudedAndMovesThePen) {
   int edgePixels = litPixels(edge);
   EXPECT_GT(edgePixels, 100);
   EXPECT_LT(edgePixels, 200 * 6);
-  // The list ends with the pen moved on by the glyph's width.
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glListBase((GLuint)font.listBase);
-  glCallLists(3, GL_UNSIGNED_BYTE, "HiW");
-  float m[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, m);
-  EXPECT_NEAR(m[12], 2.0f * halfTextWidth(font, "HiW"), 1e-5f);
+  // Each glyph moves the pen on by its width.
+  gpuMatrixMode(GPU_MODELVIEW);
+  gpuLoadIdentity();
+  drawGLFontText(font, "HiW", 3);
+  EXPECT_NEAR(gpuModelViewMatrix()[12], 2.0f * halfTextWidth(font, "HiW"), 1e-5f);
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
@@ -132,7 +150,7 @@ TEST_F(GlFontTest, AFontThatCannotBeOpenedShowsItsBoxAndDrawsNothing) {
   EXPECT_EQ(capturedMessages()[0].icon, MessageIconError);
   EXPECT_TRUE(font.created);
   for (int code = 32; code <= 126; ++code) {
-    EXPECT_TRUE(glIsList(font.listBase + code));
+    EXPECT_EQ(font.runs[code - 32].count, 0);
     EXPECT_EQ(font.glyphMetrics[code - 32].cellIncX, 0.0f);
   }
   EXPECT_EQ(halfTextWidth(font, "Delta Dispatch"), 0.0f);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "effects/camera_math.h"
 #include "effects/logo.h"
 #include "effects/the_red_thing.h"
+#include "gpu/matrix_stack.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/show_frames.h"
 
@@ -70,13 +72,13 @@ struct GreetsLogoFrames : ShowFrames {
 // screen.
 bool pointOnScreen(const float* eye, float a, const float* point, int* sx, int* sy) {
   const int width = ShowFrames::width, height = ShowFrames::height;
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  gpuMatrixMode(GPU_MODELVIEW);
+  gpuPushMatrix();
+  gpuLoadIdentity();
   lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
   float m[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, m);
-  glPopMatrix();
+  std::memcpy(m, gpuModelViewMatrix(), sizeof m);
+  gpuPopMatrix();
   float p[3];
   for (int r = 0; r < 3; ++r) p[r] = m[r] * point[0] + m[4 + r] * point[1] + m[8 + r] * point[2] + m[12 + r];
   if (p[2] > -1.0f) return false;

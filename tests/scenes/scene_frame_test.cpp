@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "effects/camera_math.h"
 #include "effects/intro_spirals.h"
 #include "effects/quib35.h"
 #include "effects/tunnel.h"
+#include "gpu/matrix_stack.h"
 #include "tests/support/show_frames.h"
 
 namespace {
@@ -26,7 +28,7 @@ struct SceneFrames : ShowFrames {
 };
 
 // Where the centre of glyph g shows at local time t with the eye at `eye`,
-// computed on the GL matrix stack as the scene's drawing computes it; false
+// computed on the GL layer's matrices as the scene's drawing computes it; false
 // when it lies behind the eye or outside the window.
 const float cotangent = 1.0f / std::tan(70.0f * 0.5f * 3.14159265f / 180.0f);  // the scenes' 70 degree view
 
@@ -43,17 +45,17 @@ bool eyeToWindow(const float* p, float* sx, float* sy) {
 bool glyphOnScreen(const GlyphParticle& g, const float* eye, float t, float* sx, float* sy, float* pixels) {
   float a = t * 0.6f;
   float turn = g.spin * t;
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  gpuMatrixMode(GPU_MODELVIEW);
+  gpuPushMatrix();
+  gpuLoadIdentity();
   lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
-  glRotatef(2.0f * turn, 0.0f, 1.0f, 0.0f);
-  glRotatef(turn, 0.0f, 0.0f, 1.0f);
-  glRotatef(1.5f * turn, 1.0f, 0.0f, 0.0f);
-  glTranslatef(g.x, g.y, g.z);
+  gpuRotatef(2.0f * turn, 0.0f, 1.0f, 0.0f);
+  gpuRotatef(turn, 0.0f, 0.0f, 1.0f);
+  gpuRotatef(1.5f * turn, 1.0f, 0.0f, 0.0f);
+  gpuTranslatef(g.x, g.y, g.z);
   float m[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, m);
-  glPopMatrix();
+  std::memcpy(m, gpuModelViewMatrix(), sizeof m);
+  gpuPopMatrix();
   float p[3];
   for (int r = 0; r < 3; ++r) p[r] = m[r] * g.x + m[4 + r] * g.y + m[8 + r] * g.z + m[12 + r];
   if (!eyeToWindow(p, sx, sy)) return false;
@@ -71,15 +73,15 @@ struct Box {
 
 // Where each ribbon segment shows at local time t with the eye at `eye`: the
 // ribbon mesh carried by the spiral schedule's segment frames
-// (effects/intro_spirals.h) on the GL matrix stack, each spiral turned from
+// (effects/intro_spirals.h) on the GL layer's matrices, each spiral turned from
 // the last as the scene turns them, as the window rectangles around the
 // segments that lie wholly in front of the eye and inside the window.
 std::vector<Box> spiralSegmentsOnScreen(const Quib35& scene, const float* eye, float t) {
   std::vector<Box> boxes;
   float a = t * 0.6f;
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  gpuMatrixMode(GPU_MODELVIEW);
+  gpuPushMatrix();
+  gpuLoadIdentity();
   lookAt(eye[0], eye[1], eye[2], std::sin(a), std::cos(a), 0.0, 0.0, 1.0, 0.0);
   const float step = 15.707964f / (float)scene.maxSegments;
   const std::vector<float>& mesh = scene.ribbonMesh.points;
@@ -88,10 +90,10 @@ std::vector<Box> spiralSegmentsOnScreen(const Quib35& scene, const float* eye, f
     for (int s = 0; s < shape.segments; ++s) {
       float frame[16], m[16];
       spiralSegmentFrame((float)(i + 2) * shape.growth + (float)s * step, step, t, frame);
-      glPushMatrix();
-      glMultMatrixf(frame);
-      glGetFloatv(GL_MODELVIEW_MATRIX, m);
-      glPopMatrix();
+      gpuPushMatrix();
+      gpuMultMatrixf(frame);
+      std::memcpy(m, gpuModelViewMatrix(), sizeof m);
+      gpuPopMatrix();
       Box box{1e9f, 1e9f, -1e9f, -1e9f};
       bool inFront = true;
       for (size_t v = 0; v + 2 < mesh.size() && inFront; v += 3) {
@@ -104,14 +106,14 @@ std::vector<Box> spiralSegmentsOnScreen(const Quib35& scene, const float* eye, f
       if (inFront) boxes.push_back(box);
     }
     if (i < 2) {
-      glRotatef(120.0f, 1.0f, 1.0f, 0.0f);
+      gpuRotatef(120.0f, 1.0f, 1.0f, 0.0f);
     } else {
-      glRotatef(scene.spiralTurn[0], 1.0f, 0.0f, 0.0f);
-      glRotatef(scene.spiralTurn[1], 0.0f, 1.0f, 0.0f);
-      glRotatef(scene.spiralTurn[2], 0.0f, 0.0f, 1.0f);
+      gpuRotatef(scene.spiralTurn[0], 1.0f, 0.0f, 0.0f);
+      gpuRotatef(scene.spiralTurn[1], 0.0f, 1.0f, 0.0f);
+      gpuRotatef(scene.spiralTurn[2], 0.0f, 0.0f, 1.0f);
     }
   }
-  glPopMatrix();
+  gpuPopMatrix();
   return boxes;
 }
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/gl_context.h"
 #include "app/screen.h"
 #include "audio/output_methods.h"
 #include "audio/sound.h"
@@ -42,8 +43,8 @@ struct Options {
 
 const ProgramDescription previewTool = {
     "verivurid-preview",
-    "[--size WxH] [--assets DIR]\n"
-    "[--size WxH] --bench [--frames N]\n",
+    "[--size WxH] [--assets DIR] [--gles]\n"
+    "[--size WxH] --bench [--frames N] [--gles]\n",
     "Plays the show from the data.zip beside the program (or the one in the\n"
     "current folder, or the installed one) in a window, with a transport and a readout of\n"
     "the show time, for changing the show. Keys: Space pause; Left/Right 1 s\n"
@@ -56,7 +57,9 @@ const ProgramDescription previewTool = {
     "                  in place of data.zip's copy, and reload it when it changes\n"
     "  --bench         time an effect's reload, a seek with its replay, and the\n"
     "                  preview's frame against the show's\n"
-    "  --frames N      repeats of each --bench measurement (default 20)\n"};
+    "  --frames N      repeats of each --bench measurement (default 20)\n"
+    "  --gles          draw through OpenGL ES 3.0 (as in a web browser) instead\n"
+    "                  of desktop OpenGL\n"};
 
 int parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
@@ -70,6 +73,8 @@ int parse(int argc, char** argv, Options* o) {
       o->assets = argv[++i];
     } else if (a == "--bench") {
       o->bench = true;
+    } else if (a == "--gles") {
+      glesRequested = true;
     } else if (a == "--frames" && hasValue) {
       o->repeats = std::atoi(argv[++i]);
       if (o->repeats < 1 || o->repeats > 10000) return reportWrongUsage(previewTool, nullptr);

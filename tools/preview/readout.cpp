@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 const double fontSize = 14.0;
@@ -57,6 +58,8 @@ int Readout::set(const std::vector<std::string>& lines, int maxWidth) {
   pixels.resize((size_t)w * h * 4);
   for (int y = 0; y < h; ++y) std::memcpy(&pixels[(size_t)y * w * 4], data + (size_t)y * stride, (size_t)w * 4);
   cairo_surface_destroy(surface);
+  // Cairo's pixels are BGRA bytes here; ES takes RGBA uploads only.
+  for (size_t i = 0; i < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
 
   GLint boundTexture = 0, activeTexture = 0;
   glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
@@ -71,7 +74,7 @@ int Readout::set(const std::vector<std::string>& lines, int maxWidth) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glPopClientAttrib();
   glBindTexture(GL_TEXTURE_2D, (GLuint)boundTexture);
   glActiveTexture((GLenum)activeTexture);

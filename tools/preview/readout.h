@@ -15,7 +15,7 @@ class Readout {
  public:
   GLuint texture = 0;
   int width = 0, height = 0;  // of the picture, pixels
-  std::vector<unsigned char> pixels;  // the picture, premultiplied BGRA, top row first
+  std::vector<unsigned char> pixels;  // the picture, premultiplied RGBA, top row first
 
   // Lays the lines out (the picture is as large as they need, at most
   // maxWidth wide) and uploads them. 0 on success.

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/cg_setup.h"
+#include "app/gl_context.h"
 #include "app/screen.h"
 #include "audio/spectrum.h"
 #include "audio/vorbis_decode.h"
@@ -46,7 +48,7 @@ int OfflineRenderer::open(int w, int h) {
     std::fprintf(stderr, "verivurid-render: SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  requestGlContext(glesRequested);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -62,10 +64,9 @@ int OfflineRenderer::open(int w, int h) {
     std::fprintf(stderr, "verivurid-render: SDL_GL_CreateContext: %s\n", SDL_GetError());
     return 1;
   }
-  glewExperimental = GL_TRUE;
-  GLenum result = glewInit();
-  if (result != GLEW_OK) {
-    std::fprintf(stderr, "verivurid-render: glewInit: %s\n", (const char*)glewGetErrorString(result));
+  const char* problem = nullptr;
+  if (startGlContext(&problem) != 0) {
+    std::fprintf(stderr, "verivurid-render: %s\n", problem);
     return 1;
   }
   SDL_GL_SetSwapInterval(0);  // may fail (Xvfb): frames are not paced anyway
@@ -81,6 +82,14 @@ int OfflineRenderer::open(int w, int h) {
 }
 
 int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
+  // Whatever a show loaded before left is gone before this one loads, so a
+  // failed load never replays from the old show's states.
+  snapshots.clear();
+  snapshotsFps = 0;
+  nextClockFrame = 0;
+  onClock = true;
+  clockFps = fps;
+  steppingTicks = 0;
   demo.sceneMaker = scenes;
   demo.spectrumSource.at = rendererSpectrum;
   demo.spectrumSource.user = this;
@@ -92,10 +101,6 @@ int OfflineRenderer::load(SceneMaker scenes, bool withMusic) {
     return 1;
   }
   if (missingLayerParts() != 0) return 1;
-  nextClockFrame = 0;
-  onClock = true;
-  clockFps = fps;
-  snapshots.clear();
   if (!withMusic) return 0;
   uint32_t size = loader.fileSize(soundtrackPath);
   soundtrackFile.resize(size);
@@ -190,10 +195,11 @@ void OfflineRenderer::replayTo(float t) {
   const int64_t every = snapshotFrames();
   const int64_t nearest = std::min<int64_t>(target / every, (int64_t)snapshots.size());
   if (!onClock || nextClockFrame > target || nextClockFrame < nearest * every) {
-    if (nearest == 0)
-      demo.rewindScenes();
-    else
-      demo.restoreState(snapshots[nearest - 1]);
+    // Every state kept here is this show's since its loading: one that does
+    // not fit is a fault, said once per replay, and the replay goes on from
+    // the state the scenes have.
+    if ((nearest == 0 ? demo.rewindScenes() : demo.restoreState(snapshots[nearest - 1])) != 0)
+      std::fprintf(stderr, "verivurid-render: a saved state does not fit the show's timeline\n");
     nextClockFrame = nearest * every;
     onClock = true;
     clockFps = fps;
@@ -214,7 +220,10 @@ void OfflineRenderer::read(unsigned format, std::vector<unsigned char>* pixels) 
   pixels->resize((size_t)width * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, (GLenum)format, GL_UNSIGNED_BYTE, pixels->data());
+  // ES reads RGBA bytes only; BGRA is made here.
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+  if (format == GL_BGRA)
+    for (size_t i = 0; i < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
 }
 
 void OfflineRenderer::swap() { SDL_GL_SwapWindow(window); }

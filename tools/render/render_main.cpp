@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gl_context.h"
 #include "app/log.h"
 #include "platform/standard_options.h"
 #include "resources/data_location.h"
@@ -86,7 +87,9 @@ const ProgramDescription renderTool = {
     "  --bench                time the frames of each section of the show\n"
     "  --frames N             frames per section (--bench), or on the sheet\n"
     "  --black-scenes         --bench with every scene replaced by a black screen\n"
-    "  --log                  write Core.log in the current folder\n"};
+    "  --log                  write Core.log in the current folder\n"
+    "  --gles                 draw through OpenGL ES 3.0 (as in a web browser)\n"
+    "                         instead of desktop OpenGL; with any of the above\n"};
 
 int usage(const char* argument = nullptr) { return reportWrongUsage(renderTool, argument); }
 
@@ -152,6 +155,8 @@ int parse(int argc, char** argv, Options* o) {
       o->blackScenes = true;
     } else if (a == "--log") {
       o->log = true;
+    } else if (a == "--gles") {
+      glesRequested = true;
     } else if (a == "--profile") {
       o->profile = true;
     } else {
