@@ -11,6 +11,8 @@
 #include <SDL.h>
 
 #include "gpu/capabilities.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/state_cache.h"
 
 bool glesRequested = false;
 
@@ -47,4 +49,12 @@ int startGlContext(const char** problem) {
     return 1;
   }
   return 0;
+}
+
+void startGpuState(int width, int height) {
+  gpuState = GpuState();
+  gpuState.viewport[2] = width;
+  gpuState.viewport[3] = height;
+  gpuSyncState();
+  gpuResetMatrices();
 }
