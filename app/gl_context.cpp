@@ -1,16 +1,18 @@
 // GLEW is built for GLX on Linux. On a context SDL made through GLX (its way
 // under X11, ES contexts included, through GLX_EXT_create_context_es2_profile)
-// glewInit succeeds on ES too. On a context made through EGL (SDL's X11 EGL
-// hint, Wayland) glewInit loads every GL entry point first and then fails on
-// the missing GLX display with GLEW_ERROR_NO_GLX_DISPLAY: only GLX's own
-// extensions are missing then, which nothing here uses, so that result counts
-// as started once the context answers glGetString.
+// glewInit succeeds on ES as on desktop GL. On a context made through EGL
+// (SDL's offscreen driver without X, its X11 EGL hint, Wayland) glewInit
+// loads the GL entry points and then fails with GLEW_ERROR_NO_GLX_DISPLAY;
+// the show needs GLX for its pixel formats anyway, so that stays a failure,
+// reported as GLEW words it.
 #include "app/gl_context.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
 
 #include "gpu/capabilities.h"
+#include "gpu/matrix_stack.h"
+#include "gpu/state_cache.h"
 
 bool glesRequested = false;
 
@@ -29,7 +31,6 @@ void requestGlContext(bool es) {
 int startGlLoader(const char** problem) {
   glewExperimental = GL_TRUE;
   GLenum result = glewInit();
-  if (result == GLEW_ERROR_NO_GLX_DISPLAY && glGetString(GL_VERSION)) result = GLEW_OK;
   if (result != GLEW_OK) {
     *problem = (const char*)glewGetErrorString(result);
     return 1;
@@ -47,4 +48,12 @@ int startGlContext(const char** problem) {
     return 1;
   }
   return 0;
+}
+
+void startGpuState(int width, int height) {
+  gpuState = GpuState();
+  gpuState.viewport[2] = width;
+  gpuState.viewport[3] = height;
+  gpuSyncState();
+  gpuResetMatrices();
 }

@@ -25,5 +25,10 @@ int startGlLoader(const char** problem);
 // error, or that neither desktop GL 2.1 nor ES 3.0 is offered.
 int startGlContext(const char** problem);
 
+// With the new context current and its capabilities read: the GL layer's
+// state cache and matrices start from GL's initial state, the viewport the
+// whole drawable, whatever an earlier context of the process left in them.
+void startGpuState(int width, int height);
+
 // The message for a context that is neither desktop GL 2.1 nor ES 3.0.
 extern const char* const glVersionRequired;

@@ -61,6 +61,7 @@ int Screen::init() {
     showMessageBox(glVersionRequired, "Req check error", MessageIconError);
     return 1;
   }
+  startGpuState(width, height);
 
   // Refused by drivers without swap control (Xvfb among them); not an error.
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);

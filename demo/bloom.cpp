@@ -10,7 +10,7 @@
 // back buffer. A Demo without targets only pops the viewport.
 #include "demo/demo.h"
 #include "demo/effect_params.h"
-#include "demo/framebuffer_calls.h"
+#include "gpu/state_cache.h"
 #include "demo/transitions.h"
 
 void Demo::runBloom() {
@@ -38,7 +38,7 @@ void Demo::runBloom() {
   setEffectSampler(blurHorizontalEffect, "Blur0", bloomTargetB.texture);
   drawPass(blurHorizontalEffect);
 
-  fboBindFramebuffer(0);
+  gpuBindFramebuffer(0);
   glPopAttrib();
   if (!bloomFinalPass) return;
 

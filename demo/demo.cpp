@@ -18,6 +18,7 @@
 #include "audio/sound.h"
 #include "demo/effect_params.h"
 #include "demo/framebuffer_calls.h"
+#include "gpu/state_cache.h"
 #include "demo/transitions.h"
 #include "demo/viewport.h"
 #include "demo/visible_area.h"
@@ -255,7 +256,7 @@ void Demo::composeFrame() {
     }
   }
   if (intoTargets) {
-    fboBindFramebuffer(0);
+    gpuBindFramebuffer(0);
     Viewport viewport = showViewport(screen.width, screen.height);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     // Only the bars around a letterboxed viewport are not drawn over.

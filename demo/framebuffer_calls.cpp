@@ -21,13 +21,6 @@ void fboDeleteFramebuffer(GLuint* name) {
   *name = 0;
 }
 
-void fboBindFramebuffer(GLuint name) {
-  if (core())
-    glBindFramebuffer(GL_FRAMEBUFFER, name);
-  else
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, name);
-}
-
 GLenum fboCheckStatus() {
   return core() ? glCheckFramebufferStatus(GL_FRAMEBUFFER) : glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
 }

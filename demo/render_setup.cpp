@@ -29,6 +29,10 @@ int Demo::initRendering() {
   glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+  // Cube-map look-ups filter across the faces' edges, as ES 3.0 and WebGL 2
+  // always do: the sky's blurred look-ups (a mip bias of 3 to 5) would
+  // otherwise show the cube's seams, and only on desktop GL.
+  if (!gpuCapabilities.es && gpuCapabilities.seamlessCubeMaps) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
 
   Viewport viewport = showViewport(screen.width, screen.height);
   SharedCamera& camera = state.camera;

@@ -13,6 +13,7 @@
 #include "app/screen.h"
 #include "demo/framebuffer_calls.h"
 #include "demo/viewport.h"
+#include "gpu/state_cache.h"
 
 namespace {
 struct StatusText {
@@ -31,15 +32,10 @@ const StatusText statusTexts[] = {
     {GL_FRAMEBUFFER_UNSUPPORTED_EXT, " status: unsupported"},
 };
 
-GLuint boundFramebuffer() {
-  GLint bound = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-  return (GLuint)bound;
-}
-
-// The second half of the binding idiom.
+// The second half of the binding idiom. The state cache knows the binding:
+// nothing here asks GL.
 void unbindIfStill(GLuint framebuffer) {
-  if (boundFramebuffer() == framebuffer) fboBindFramebuffer(0);
+  if (gpuState.framebuffer == framebuffer) gpuBindFramebuffer(0);
 }
 }  // namespace
 
@@ -50,7 +46,7 @@ const char* framebufferStatusText(GLenum status) {
 }
 
 void RenderTarget::bind() {
-  if (boundFramebuffer() != framebuffer) fboBindFramebuffer(framebuffer);
+  if (gpuState.framebuffer != framebuffer) gpuBindFramebuffer(framebuffer);
 }
 
 int RenderTarget::create(int32_t w, int32_t h) {

@@ -2,9 +2,10 @@
 // depth render buffer. The compositing captures finished images into these and
 // renders the bloom's small passes into them.
 //
-// Binding idiom, used everywhere here: ask which framebuffer is bound, bind the
-// target only if it is not, do the work, and if the target is still bound,
-// bind the window's framebuffer (0) again. So after create, checkStatus and
+// Binding idiom, used everywhere here: look up which framebuffer is bound (in
+// the state cache, gpu/state_cache.h, never by asking GL), bind the target
+// only if it is not, do the work, and if the target is still bound, bind the
+// window's framebuffer (0) again. So after create, checkStatus and
 // attachDepth the window is current; `bind` is the first half alone.
 #pragma once
 #include <GL/glew.h>

@@ -25,8 +25,8 @@ static const ProgramDescription show = {
     "window ends the show.\n"
     "\n"
     "Options:\n"
-    "  --gles       draw through OpenGL ES 3.0 (as in a web browser) instead of\n"
-    "               desktop OpenGL\n"};
+    "  --gles     draw through OpenGL ES 3.0 (as in a web browser) instead of\n"
+    "             desktop OpenGL\n"};
 
 __attribute__((constructor(101))) static void answerCommandLine(int argc, char** argv, char**) {
   if (argc <= 1) return;

@@ -198,3 +198,23 @@ TEST_F(LoaderFixture, ALooseFileThatChangesLengthFailsItsRead) {
     EXPECT_NE(archiveLoader->extractFile("shaders/a.cgfx", &data), 0) << now;
   }
 }
+
+// Opening another archive that is not there reports it and leaves the one
+// open before serving: the preview's reload of a data.zip being rewritten
+// must not leave the running show without its archive.
+TEST_F(LoaderFixture, AnArchiveThatDoesNotOpenLeavesTheOpenOneServing) {
+  Bytes content = textBytes("<MMF>\n</MMF>\n");
+  open(buildZip({storedEntry("objects/quad.mmf", content)}));
+  ASSERT_TRUE(archiveLoader->opened);
+  capturedMessages().clear();
+  EXPECT_EQ(archiveLoader->open("missing.zip"), 1);
+  EXPECT_EQ(capturedMessages().size(), 1u) << "the failure is reported";
+  EXPECT_TRUE(archiveLoader->opened);
+  EXPECT_EQ(archiveLoader->fileSize("objects/quad.mmf"), content.size());
+
+  // A good archive replaces it.
+  writeBinaryFile(dir.file("other.zip"), buildZip({storedEntry("objects/cube.mmf", content)}));
+  EXPECT_EQ(archiveLoader->open("other.zip"), 0);
+  EXPECT_EQ(archiveLoader->fileSize("objects/cube.mmf"), content.size());
+  EXPECT_EQ(archiveLoader->fileSize("objects/quad.mmf"), 0u);
+}

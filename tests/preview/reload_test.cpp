@@ -32,8 +32,8 @@
 namespace {
 
 const char* const effectItem = "shaders/bloom-final.cgfx";
-const char* const originalLine = "gl_FragColor = vec4(frame + glow * 0.7, 1.0);";
-const int editedLineNumber = 23;  // of originalLine in the file
+const char* const originalLine = "fragColor = vec4(frame + glow * 0.7, 1.0);";
+const int editedLineNumber = 21;  // of originalLine in the file
 
 std::string sourceEffect() { return readTextFile(std::string(VV_SOURCE_DIR "/assets/data/") + effectItem); }
 
@@ -127,7 +127,7 @@ TEST_F(PreviewReload, AnEditShowsBrokenSavesKeepTheOldFrameAndRemovalFallsBack) 
   ASSERT_FALSE(isColour(centre(), 255, 0, 255));
 
   // The colour edit: the next frame shows it.
-  save(effectPath(), withColourLine("gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0);"));
+  save(effectPath(), withColourLine("fragColor = vec4(1.0, 0.0, 1.0, 1.0);"));
   reloadAndDraw(&session->effectReloads, 1);
   EXPECT_EQ(session->effectReloads, 1);
   EXPECT_TRUE(session->problem.empty()) << session->problem;
@@ -135,7 +135,7 @@ TEST_F(PreviewReload, AnEditShowsBrokenSavesKeepTheOldFrameAndRemovalFallsBack) 
   std::vector<unsigned char> edited = rgba;
 
   // A broken save: the magenta frame stays, and the message names file and line.
-  save(effectPath(), withColourLine("gl_FragColor = vec4(frame + , 1.0);"));
+  save(effectPath(), withColourLine("fragColor = vec4(frame + , 1.0);"));
   reloadAndDraw(&session->effectReloads, 2);
   EXPECT_EQ(session->effectReloads, 1);
   EXPECT_EQ(session->problem.rfind(std::string(effectItem) + ":" + std::to_string(editedLineNumber) + ": ", 0), 0u)
@@ -144,7 +144,7 @@ TEST_F(PreviewReload, AnEditShowsBrokenSavesKeepTheOldFrameAndRemovalFallsBack) 
   EXPECT_EQ(rgba, edited);
 
   // Fixed: the new colour comes back and the message goes.
-  save(effectPath(), withColourLine("gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0);"));
+  save(effectPath(), withColourLine("fragColor = vec4(0.0, 1.0, 0.0, 1.0);"));
   reloadAndDraw(&session->effectReloads, 2);
   EXPECT_EQ(session->effectReloads, 2);
   EXPECT_TRUE(session->problem.empty()) << session->problem;

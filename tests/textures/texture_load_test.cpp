@@ -124,7 +124,8 @@ TEST_F(TextureLoad, PngBecomesA2DTextureBottomRowFirstWithMipmapsAndAnisotropy) 
   EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
   EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
   EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
-  EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_GENERATE_MIPMAP), GL_TRUE);
+  // Made once with glGenerateMipmap after the upload: ES has no automatic generation.
+  EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_GENERATE_MIPMAP), GL_FALSE);
   GLfloat anisotropy = 0;
   glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
   EXPECT_EQ(anisotropy, 4.0f);
@@ -151,7 +152,16 @@ TEST_F(TextureLoad, SixFaceDdsBecomesACubeMapWithEachFaceWhereItBelongs) {
     EXPECT_EQ(level0[15], kFaceBottom[face]) << "face " << face;
   }
   EXPECT_EQ(parameter(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R), GL_CLAMP_TO_EDGE);
-  EXPECT_EQ(parameter(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP), GL_TRUE);
+  EXPECT_EQ(parameter(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP), GL_FALSE);
+  for (int face = 0; face < 6; ++face) {
+    int width = 0, height = 0;
+    std::vector<Texel> level2 = texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 2, &width, &height);
+    EXPECT_EQ(width, 1) << "face " << face << ": the mip chain down to 1 x 1";
+    ASSERT_EQ(level2.size(), 1u);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(level2[0][channel], (kFaceTop[face][channel] + kFaceBottom[face][channel]) / 2.0, 1.5)
+          << "face " << face << ": the smallest level averages its two halves";
+  }
   GLfloat anisotropy = 0;
   glGetTexParameterfv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
   EXPECT_EQ(anisotropy, 1.0f) << "cube maps get no anisotropy";

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "gpu/state_cache.h"
+
 namespace {
 const double fontSize = 14.0;
 const int padding = 6;
@@ -83,14 +85,14 @@ int Readout::set(const std::vector<std::string>& lines, int maxWidth) {
 
 void Readout::draw(int windowWidth, int windowHeight) {
   if (!texture || width <= 0) return;
-  GLint program = 0, framebuffer = 0, activeTexture = 0, matrixMode = 0;
+  GLint program = 0, activeTexture = 0, matrixMode = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
   glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
   glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glUseProgram(0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const GLuint drawnInto = gpuState.framebuffer;
+  gpuBindFramebuffer(0);
   glActiveTexture(GL_TEXTURE0);
   glViewport(0, 0, windowWidth, windowHeight);
   glDisable(GL_DEPTH_TEST);
@@ -137,7 +139,7 @@ void Readout::draw(int windowWidth, int windowHeight) {
   glPopAttrib();
   glMatrixMode((GLenum)matrixMode);
   glActiveTexture((GLenum)activeTexture);
-  glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+  gpuBindFramebuffer(drawnInto);
   glUseProgram((GLuint)program);
 }
 

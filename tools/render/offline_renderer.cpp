@@ -69,6 +69,7 @@ int OfflineRenderer::open(int w, int h) {
     std::fprintf(stderr, "verivurid-render: %s\n", problem);
     return 1;
   }
+  startGpuState(w, h);
   SDL_GL_SetSwapInterval(0);  // may fail (Xvfb): frames are not paced anyway
   width = w;
   height = h;
