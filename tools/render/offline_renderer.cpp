@@ -221,9 +221,12 @@ void OfflineRenderer::read(unsigned format, std::vector<unsigned char>* pixels) 
   pixels->resize((size_t)width * height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  // ES reads RGBA bytes only; BGRA is made here.
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
-  if (format == GL_BGRA)
+  // ES reads colour as RGBA bytes only, so BGRA is made here. Other formats
+  // (a test's depth read) go to GL as asked: desktop GL reads them, ES has no
+  // depth read-back and reports it as GL's error.
+  bool bgra = format == GL_BGRA;
+  glReadPixels(0, 0, width, height, bgra ? GL_RGBA : (GLenum)format, GL_UNSIGNED_BYTE, pixels->data());
+  if (bgra)
     for (size_t i = 0; i < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
 }
 
