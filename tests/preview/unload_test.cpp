@@ -1,5 +1,5 @@
 // Twenty whole reloads in a row free the old show each time: the GL objects
-// alive (texture, buffer, display list, framebuffer and program names), the
+// alive (texture, buffer, framebuffer and program names), the
 // effect runtime's live effects and the resident memory stay flat from the
 // second reload to the twentieth. A kind of object the unload forgets grows
 // by its count at every reload.
@@ -31,7 +31,6 @@ const GLuint highestName = 1u << 16;
 
 bool isTexture(GLuint name) { return glIsTexture(name) == GL_TRUE; }
 bool isBuffer(GLuint name) { return glIsBuffer(name) == GL_TRUE; }
-bool isList(GLuint name) { return glIsList(name) == GL_TRUE; }
 bool isFramebuffer(GLuint name) { return glIsFramebufferEXT(name) == GL_TRUE; }
 bool isProgram(GLuint name) { return glIsProgram(name) == GL_TRUE; }
 
@@ -40,8 +39,7 @@ struct ObjectKind {
   bool (*alive)(GLuint name);
 };
 const ObjectKind glKinds[] = {
-    {"texture", isTexture}, {"buffer", isBuffer}, {"display list", isList},
-    {"framebuffer", isFramebuffer}, {"program", isProgram},
+    {"texture", isTexture}, {"buffer", isBuffer}, {"framebuffer", isFramebuffer}, {"program", isProgram},
 };
 const int kindCount = sizeof glKinds / sizeof glKinds[0];
 
@@ -99,10 +97,9 @@ TEST(PreviewUnload, TwentyWholeReloadsKeepLiveObjectsAndMemoryFlat) {
   }
   EXPECT_GT(second.effects, 0);
   EXPECT_EQ(last.effects, second.effects) << "live effects after reload 2 and " << reloads;
-  // A show's textures, mesh buffers and glyph lists live in this process's
-  // memory under software GL: the pictures over a hundred megabytes a show,
-  // the glyph lists about one and a half. The allowance is the allocators'
-  // own drift: under 4 MiB here, about 7 MiB under AddressSanitizer, whose
+  // A show's textures and buffers live in this process's memory under
+  // software GL, the pictures alone over a hundred megabytes a show. The
+  // allowance is the allocators' own drift: under 4 MiB here, about 7 MiB under AddressSanitizer, whose
   // quarantine keeps freed blocks a while.
   const long allowanceKiB = 16384;
   EXPECT_LE(last.residentKiB - second.residentKiB, allowanceKiB)
