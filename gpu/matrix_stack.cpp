@@ -10,6 +10,9 @@
 namespace {
 
 const int modelViewDepth = 32, projectionDepth = 4;
+// M_PI as Mesa uses it; MinGW's <cmath> does not define M_PI without
+// _USE_MATH_DEFINES, so the layer spells it out.
+const double piAsGl = 3.14159265358979323846;
 
 class MatrixStack {
  public:
@@ -96,7 +99,7 @@ void gpuRotatef(float angleDegrees, float x, float y, float z) {
   // sine and cosine taken in float, as Mesa does; about a principal axis only
   // those two enter, so such rotations stay exact where the general formula
   // would not.
-  const float radians = (float)(angleDegrees * M_PI / 180.0);
+  const float radians = (float)(angleDegrees * piAsGl / 180.0);
   const float s = sinf(radians);
   const float c = cosf(radians);
   float m[16];

@@ -105,11 +105,10 @@ TEST(PreviewUnload, TwentyWholeReloadsKeepLiveObjectsAndMemoryFlat) {
   EXPECT_LE(last.residentKiB - second.residentKiB, allowanceKiB)
       << "resident " << second.residentKiB << " KiB after reload 2, " << last.residentKiB << " KiB after "
       << reloads;
-  std::printf("live after reload 2 / %d: textures %d/%d, buffers %d/%d, lists %d/%d, framebuffers %d/%d, "
+  std::printf("live after reload 2 / %d: textures %d/%d, buffers %d/%d, framebuffers %d/%d, "
               "programs %d/%d, effects %d/%d, resident %ld/%ld KiB\n",
               reloads, second.gl[0], last.gl[0], second.gl[1], last.gl[1], second.gl[2], last.gl[2],
-              second.gl[3], last.gl[3], second.gl[4], last.gl[4], second.effects, last.effects,
-              second.residentKiB, last.residentKiB);
+              second.gl[3], last.gl[3], second.effects, last.effects, second.residentKiB, last.residentKiB);
   if (sound.ready) sound.stop();
   session.close();
 }
