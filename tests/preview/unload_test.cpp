@@ -7,6 +7,21 @@
 #include <malloc.h>
 #include <unistd.h>
 
+// Under AddressSanitizer the memory figure is the heap in use, which leaves
+// out the freed blocks its quarantine keeps (up to 256 MiB, more of them the
+// larger the blocks a reload frees); resident memory would count those.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VV_HEAP_IN_USE 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VV_HEAP_IN_USE 1
+#endif
+#ifdef VV_HEAP_IN_USE
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <GL/glew.h>
 
 #include <cstdio>
@@ -66,6 +81,9 @@ LiveCounts countLive() {
     std::fclose(statm);
   }
   counts.residentKiB = resident * (sysconf(_SC_PAGESIZE) / 1024);
+#ifdef VV_HEAP_IN_USE
+  counts.residentKiB = (long)(__sanitizer_get_current_allocated_bytes() / 1024);
+#endif
   return counts;
 }
 
@@ -99,14 +117,14 @@ TEST(PreviewUnload, TwentyWholeReloadsKeepLiveObjectsAndMemoryFlat) {
   EXPECT_EQ(last.effects, second.effects) << "live effects after reload 2 and " << reloads;
   // A show's textures and buffers live in this process's memory under
   // software GL, the pictures alone over a hundred megabytes a show. The
-  // allowance is the allocators' own drift: under 4 MiB here, about 7 MiB under AddressSanitizer, whose
-  // quarantine keeps freed blocks a while.
+  // allowance is the allocators' own drift: under 4 MiB here, and the heap in
+  // use under AddressSanitizer drifts less.
   const long allowanceKiB = 16384;
   EXPECT_LE(last.residentKiB - second.residentKiB, allowanceKiB)
-      << "resident " << second.residentKiB << " KiB after reload 2, " << last.residentKiB << " KiB after "
+      << "memory " << second.residentKiB << " KiB after reload 2, " << last.residentKiB << " KiB after "
       << reloads;
   std::printf("live after reload 2 / %d: textures %d/%d, buffers %d/%d, framebuffers %d/%d, "
-              "programs %d/%d, effects %d/%d, resident %ld/%ld KiB\n",
+              "programs %d/%d, effects %d/%d, memory %ld/%ld KiB\n",
               reloads, second.gl[0], last.gl[0], second.gl[1], last.gl[1], second.gl[2], last.gl[2],
               second.gl[3], last.gl[3], second.effects, last.effects, second.residentKiB, last.residentKiB);
   if (sound.ready) sound.stop();
